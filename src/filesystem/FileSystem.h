@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quorvane {
+
+// The separator that joins a folder path and a name.
+#ifdef _WIN32
+inline constexpr char16_t PathSeparator = u'\\';
+#else
+inline constexpr char16_t PathSeparator = u'/';
+#endif
+
+enum class EntryKind {
+    File,
+    Directory,
+    Special,    // a device, pipe or socket: not a plain file
+    Unreadable, // its attributes could not be read (a broken link, a vanished entry)
+};
+
+struct FolderEntry {
+    std::u16string name;
+    EntryKind kind = EntryKind::File;
+    bool hidden = false; // hidden or system on Windows, a leading "." on POSIX
+};
+
+struct PathAttributes {
+    bool directory = false;
+    bool hidden = false;
+};
+
+// The file system as the program needs it. Errors are values; nothing here throws.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Appends the entries of a folder ("." and ".." left out) in the order the system yields
+    // them. On an error the entries read before it stay appended.
+    virtual std::error_code listFolder(const std::u16string& folder,
+                                       std::vector<FolderEntry>& entries) = 0;
+
+    // Attributes of one path, following links; nothing when they cannot be read.
+    virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;
+
+    // Renames a file, never replacing an existing one: an existing target gives
+    // std::errc::file_exists and leaves both files as they were.
+    virtual std::error_code rename(const std::u16string& from, const std::u16string& to) = 0;
+};
+
+} // namespace quorvane

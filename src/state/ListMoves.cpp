@@ -1,0 +1,125 @@
+#include "state/ListMoves.h"
+
+#include "renaming/NameRules.h"
+
+#include <utility>
+
+namespace quorvane {
+
+namespace {
+
+void deriveAfterExtensionsEmptied(RenameState& state)
+{
+    DeriveExtensions(state);
+    DeriveOldPaths(state);
+    DeriveBases(state);
+}
+
+// Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
+// companions travel with it, so every position keeps pairing an entry with its own file.
+void moveSelected(EntryList& list, Selection& selection, int step, EntryList* companions[],
+                  std::size_t companionCount)
+{
+    if (!selection || *selection >= list.size() || list[*selection].empty())
+        return;
+    const std::size_t from = *selection;
+    if ((step < 0 && from == 0) || (step > 0 && from + 1 >= list.size()))
+        return;
+    const std::size_t to = step < 0 ? from - 1 : from + 1;
+    std::swap(list[from], list[to]);
+    for (std::size_t c = 0; c < companionCount; ++c) {
+        EntryList& companion = *companions[c];
+        if (from < companion.size() && to < companion.size())
+            std::swap(companion[from], companion[to]);
+    }
+    selection = to;
+}
+
+void moveChosenThenCandidate(RenameState& state, int step)
+{
+    EntryList* companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
+    moveSelected(state.ChosenList, state.ChosenSelection, step, companions, 3);
+    moveSelected(state.CandidateList, state.CandidateSelection, step, nullptr, 0);
+}
+
+// Takes the selected entry out of `from` and appends it to `to`; the selection goes.
+void transferSelected(EntryList& from, Selection& selection, EntryList& to)
+{
+    if (selection && *selection < from.size()) {
+        to.push_back(std::move(from[*selection]));
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(*selection));
+    }
+    selection.reset();
+}
+
+void appendAll(EntryList& from, EntryList& to)
+{
+    if (to.empty()) {
+        to.swap(from);
+    } else {
+        to.reserve(to.size() + from.size());
+        for (std::u16string& entry : from)
+            to.push_back(std::move(entry));
+    }
+    from.clear();
+}
+
+} // namespace
+
+void MoveSelectedToChosen(RenameState& state)
+{
+    state.ExtensionList.clear();
+    transferSelected(state.CandidateList, state.CandidateSelection, state.ChosenList);
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveAllToChosen(RenameState& state)
+{
+    state.ExtensionList.clear();
+    appendAll(state.CandidateList, state.ChosenList);
+    state.CandidateSelection.reset();
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveSelectedToCandidates(RenameState& state)
+{
+    transferSelected(state.ChosenList, state.ChosenSelection, state.CandidateList);
+    state.ExtensionList.clear();
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveAllToCandidates(RenameState& state)
+{
+    state.ExtensionList.clear();
+    appendAll(state.ChosenList, state.CandidateList);
+    state.ChosenSelection.reset();
+    state.BaseList.clear();
+    DeriveExtensions(state);
+    DeriveOldPaths(state);
+}
+
+void MoveSelectedUp(RenameState& state)
+{
+    moveChosenThenCandidate(state, -1);
+}
+
+void MoveSelectedDown(RenameState& state)
+{
+    moveChosenThenCandidate(state, +1);
+}
+
+void ClearAll(RenameState& state)
+{
+    state.ChosenList.clear();
+    state.OldPathList.clear();
+    state.ExtensionList.clear();
+    state.BaseList.clear();
+    state.ChosenSelection.reset();
+    state.FolderPath.clear();
+    SetNewNameText(state, {}); // a change of the new name previews, even on an empty list
+    state.NewSuffixText.clear();
+    state.FindText.clear();
+    state.ReplaceText.clear();
+}
+
+} // namespace quorvane

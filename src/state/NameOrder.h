@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// Names are listed in the order NTFS keeps them on every platform, so that the running numbers
+// are the same wherever the program runs: code units compared after simple upper-casing, then
+// exactly, to break ties between names that differ only in case.
+char16_t SimpleUpcase(char16_t unit);
+bool NameOrderLess(std::u16string_view a, std::u16string_view b);
+void SortNames(std::vector<std::u16string>& names);
+
+} // namespace quorvane

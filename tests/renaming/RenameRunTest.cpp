@@ -1,0 +1,495 @@
+#include "renaming/RenameRun.h"
+
+#include "filesystem/NativeFileSystem.h"
+#include "filesystem/NativeText.h"
+#include "renaming/NameRules.h"
+#include "state/FolderScan.h"
+#include "state/ListMoves.h"
+#include "support/FakeDesktop.h"
+#include "support/FakeFileSystem.h"
+#include "support/TempFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using Service = FakeDesktop::Service;
+
+const std::u16string plainQuestion = u"命令执行完毕，是否要打开文件夹查看？";
+
+// A work folder inside a temporary one, so that anything moved out of it would show.
+class RenameRun : public testing::Test {
+protected:
+    RenameRun()
+    {
+        root.makeFolder(u"work");
+        state.FolderPath = FullPath(root.text(), u"work");
+    }
+
+    void write(const std::u16string& name, const std::string& content = {})
+    {
+        root.write(FullPath(u"work", name), content);
+    }
+    void writeEach(std::initializer_list<std::u16string> names)
+    {
+        for (const auto& name : names)
+            write(name, "content of " + std::string(name.begin(), name.end()));
+    }
+    std::string read(const std::u16string& name) { return root.read(FullPath(u"work", name)); }
+    std::vector<std::u16string> filesInWork()
+    {
+        std::vector<std::u16string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root.pathOf(u"work")))
+            names.push_back(TextOfPath(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void loadAndChooseAll()
+    {
+        LoadFolder(state, fs);
+        MoveAllToChosen(state);
+    }
+    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+
+    TempFolder root;
+    NativeFileSystem fs;
+    FakeDesktop desktop;
+    RenameState state;
+};
+
+TEST_F(RenameRun, PrefixRenamesEachFileToItsPreviewInListOrder)
+{
+    write(u"a.jpg", "A");
+    write(u"b.jpg", "B");
+    LoadFolder(state, fs);
+    state.CandidateSelection = 1; // b.jpg first, as the user picked it
+    MoveSelectedToChosen(state);
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"trip");
+    ASSERT_EQ(state.ChosenList, (EntryList{u"trip1.jpg", u"trip2.jpg"}));
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"trip1.jpg", u"trip2.jpg"}));
+    EXPECT_EQ(read(u"trip1.jpg"), "B");
+    EXPECT_EQ(read(u"trip2.jpg"), "A");
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 2u);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{plainQuestion});
+    EXPECT_EQ(desktop.calls[0].title, u"对话框");
+}
+
+struct ModeCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string text;        // new name, suffix or find text
+    std::u16string replacement; // in Replace mode
+    std::vector<std::u16string> before;
+    std::vector<std::u16string> after; // sorted by code unit
+};
+
+class EachMode : public RenameRun, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(EachMode, RenamesTheFilesOnDisk)
+{
+    const ModeCase& c = GetParam();
+    for (const auto& name : c.before)
+        write(name, "x");
+    loadAndChooseAll();
+    state.RenameMode = c.mode;
+    if (c.mode == RenameMode::Prefix)
+        SetNewNameText(state, c.text);
+    state.NewSuffixText = c.text;
+    state.FindText = c.text;
+    state.ReplaceText = c.replacement;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(filesInWork(), c.after);
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 0u);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{plainQuestion});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EachMode,
+    testing::Values(
+        ModeCase{"Suffix", RenameMode::Suffix, u"bak", u"", {u"notes.txt"}, {u"notes.bak"}},
+        ModeCase{"ReplaceWithNothing",
+                 RenameMode::Replace,
+                 u"IMG",
+                 u"",
+                 {u"IMG0042.JPG"},
+                 {u"0042.JPG"}},
+        ModeCase{"ReplaceIsCaseSensitive",
+                 RenameMode::Replace,
+                 u"img",
+                 u"",
+                 {u"IMG0042.JPG"},
+                 {u"IMG0042.JPG"}},
+        ModeCase{"PrefixOnMultiDotAndNoDot",
+                 RenameMode::Prefix,
+                 u"n",
+                 u"",
+                 {u"README", u"a.b.txt"},
+                 {u"n1.txt", u"n2"}},
+        ModeCase{"SuffixOnMultiDotAndNoDot",
+                 RenameMode::Suffix,
+                 u"bak",
+                 u"",
+                 {u"README", u"a.b.txt"},
+                 {u"README.bak", u"a.b.bak"}},
+        ModeCase{"ReplaceOnMultiDotAndNoDot",
+                 RenameMode::Replace,
+                 u"b",
+                 u"c",
+                 {u"abba", u"a.b.txt"},
+                 {u"a.c.txt", u"acca"}},
+        ModeCase{"Chinese", RenameMode::Replace, u"照片", u"旅行", {u"照片1.jpg"}, {u"旅行1.jpg"}}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.what); });
+
+TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
+{
+    writeEach({u"1.txt", u"a1.txt", u"2.txt"});
+    LoadFolder(state, fs);
+    state.CandidateSelection = 0; // 1.txt
+    MoveSelectedToChosen(state);
+    state.CandidateSelection = 1; // a1.txt
+    MoveSelectedToChosen(state);
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"1";
+    state.ReplaceText = u"2";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(read(u"1.txt"), "content of 1.txt");
+    EXPECT_EQ(read(u"2.txt"), "content of 2.txt");
+    EXPECT_EQ(read(u"a2.txt"), "content of a1.txt");
+    ASSERT_EQ(report.count(RenameOutcome::Failed), 1u);
+    EXPECT_EQ(report.entries[0].error, std::errc::file_exists);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{u"有 1 个文件未能更名：\n"
+                                                       u"1.txt -> 2.txt：目标文件已存在\n\n" +
+                                                       plainQuestion});
+}
+
+TEST_F(RenameRun, ASwapFailsForBothAndLosesNothing)
+{
+    writeEach({u"f1.txt", u"f2.txt"});
+    LoadFolder(state, fs);
+    state.CandidateSelection = 1;
+    MoveSelectedToChosen(state);
+    MoveAllToChosen(state);      // f2.txt, f1.txt
+    SetNewNameText(state, u"f"); // previews f1.txt, f2.txt: each other's names
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 2u);
+    EXPECT_EQ(read(u"f1.txt"), "content of f1.txt");
+    EXPECT_EQ(read(u"f2.txt"), "content of f2.txt");
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"f1.txt", u"f2.txt"}));
+}
+
+struct NoticeCase {
+    const char* what;
+    bool chooseFiles;
+    bool withFolder;
+    RenameMode mode;
+    std::u16string notice;
+};
+
+class Notices : public RenameRun, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(Notices, StopTheRunBeforeAnything)
+{
+    const NoticeCase& c = GetParam();
+    writeEach({u"a.txt"});
+    LoadFolder(state, fs);
+    if (c.chooseFiles)
+        MoveAllToChosen(state);
+    if (!c.withFolder)
+        state.FolderPath.clear();
+    state.RenameMode = c.mode;
+    const RenameState before = state;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_FALSE(report.ran);
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    EXPECT_EQ(desktop.calls[0].service, Service::Notice);
+    EXPECT_EQ(desktop.calls[0].text, c.notice);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
+    EXPECT_EQ(state.ChosenList, before.ChosenList);
+    EXPECT_EQ(state.CandidateList, before.CandidateList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Notices,
+    testing::Values(
+        NoticeCase{"NothingChosen", false, true, RenameMode::Prefix,
+                   u"请先从列表1中选出要操作的文件"},
+        NoticeCase{"NothingChosenNoFolder", false, false, RenameMode::Prefix,
+                   u"请先从列表1中选出要操作的文件"},
+        NoticeCase{"NoFolder", true, false, RenameMode::Suffix, u"请先选择文件夹"},
+        NoticeCase{"NoNewName", true, true, RenameMode::Prefix, u"请输入要更改的文件名"},
+        NoticeCase{"NoSuffix", true, true, RenameMode::Suffix, u"请输入要更改的文件后缀"},
+        NoticeCase{"NoFindText", true, true, RenameMode::Replace, u"请将替换的字符输入完整"}),
+    [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.what); });
+
+TEST_F(RenameRun, ABlankTextIsNotEmpty)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u" ";
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a. "});
+}
+
+TEST_F(RenameRun, RefreshesWithEveryFileChosenAndTheTextsKept)
+{
+    writeEach({u"c.txt", u"a.txt", u"b.txt"});
+    root.makeFolder(FullPath(u"work", u"sub"));
+    LoadFolder(state, fs);
+    state.CandidateSelection = 2; // only c.txt is renamed
+    MoveSelectedToChosen(state);
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    state.NewNameText = u"kept";
+    state.FindText = u"f";
+    state.ReplaceText = u"r";
+    state.ChosenColour = PreviewColour;
+    state.ChosenSelection = 0;
+
+    RunRename(state, fs, desktop);
+
+    EXPECT_TRUE(state.CandidateList.empty());
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt", u"c.md"}));
+    EXPECT_EQ(state.OldPathList.size(), 3u);
+    EXPECT_EQ(state.OldPathList[2], FullPath(state.FolderPath, u"c.md"));
+    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".txt", u".md"}));
+    EXPECT_EQ(state.BaseList, (EntryList{u"a", u"b", u"c"}));
+    EXPECT_FALSE(state.ChosenSelection);
+    EXPECT_EQ(state.NewSuffixText, u"md");
+    EXPECT_EQ(state.NewNameText, u"kept");
+    EXPECT_EQ(state.FindText, u"f");
+    EXPECT_EQ(state.ReplaceText, u"r");
+    EXPECT_EQ(state.ChosenColour, PreviewColour);
+}
+
+TEST_F(RenameRun, ASecondRunRightAfterChangesNothingAndReportsNoFailure)
+{
+    writeEach({u"a.jpg", u"b.jpg"});
+    loadAndChooseAll();
+    SetNewNameText(state, u"trip");
+    RunRename(state, fs, desktop);
+    const auto afterFirst = root.files();
+
+    const RenameReport second = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(root.files(), afterFirst);
+    EXPECT_EQ(second.count(RenameOutcome::Unchanged), 2u);
+    EXPECT_EQ(second.count(RenameOutcome::Failed), 0u);
+    EXPECT_EQ(questions(), (std::vector<std::u16string>{plainQuestion, plainQuestion}));
+}
+
+TEST_F(RenameRun, OkOpensTheFolderAndCancelOpensNothing)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(desktop.texts(Service::Launch),
+              std::vector<std::u16string>{u"explorer " + state.FolderPath});
+
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(desktop.texts(Service::Launch).size(), 1u);
+}
+
+TEST_F(RenameRun, AFailingLaunchStillRefreshes)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    desktop.answers = {DialogAnswer::Ok};
+    desktop.launchResult = std::make_error_code(std::errc::no_such_file_or_directory);
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.launchError, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(state.ChosenList, EntryList{u"a.md"});
+}
+
+struct EscapeCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string text;
+};
+
+class TypedSeparators : public RenameRun, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(TypedSeparators, FailThatEntryAndMoveNothingOutOfTheFolder)
+{
+    const EscapeCase& c = GetParam();
+    writeEach({u"a.txt", u"b.txt"});
+    loadAndChooseAll();
+    state.RenameMode = c.mode;
+    if (c.mode == RenameMode::Prefix)
+        SetNewNameText(state, c.text);
+    state.NewSuffixText = c.text;
+    state.FindText = u"a";
+    state.ReplaceText = c.text;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{}); // nothing beside the folder
+    EXPECT_EQ(filesInWork().size(), 2u);
+    EXPECT_GE(report.count(RenameOutcome::Failed), 1u);
+    for (const RenameEntry& entry : report.entries) {
+        if (entry.outcome == RenameOutcome::Failed) {
+            EXPECT_EQ(entry.error, std::errc::invalid_argument);
+        }
+    }
+    EXPECT_NE(questions().at(0).find(u"文件名不允许"), std::u16string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedSeparators,
+                         testing::Values(EscapeCase{"NewName", RenameMode::Prefix, u"../x"},
+                                         EscapeCase{"Suffix", RenameMode::Suffix, u"txt/../../x"},
+                                         EscapeCase{"Replacement", RenameMode::Replace, u"../"}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(RenameRun, ANewNameOfDotsIsRefused)
+{
+    writeEach({u"a", u"b"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"a";
+    state.ReplaceText = u"..";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.entries.at(0).outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report.entries.at(0).error, std::errc::invalid_argument);
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"a", u"b"}));
+}
+
+#ifndef _WIN32
+TEST_F(RenameRun, ANameWithAnInvalidByteIsRenamedInEachMode)
+{
+    {
+        std::ofstream file(root.path() / "work" / "x\xff.jpg", std::ios::binary);
+        file << "odd";
+    }
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"x";
+    state.ReplaceText = u"y";
+    RunRename(state, fs, desktop);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "work" / "y\xff.jpg"));
+
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"png";
+    RunRename(state, fs, desktop);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "work" / "y\xff.png"));
+
+    state.RenameMode = RenameMode::Prefix;
+    SetNewNameText(state, u"z\xdcfe");
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"z\xdcfe"
+                                                         u"1.png"});
+    EXPECT_EQ(read(u"z\xdcfe"
+                   u"1.png"),
+              "odd");
+}
+#endif
+
+TEST_F(RenameRun, ANamePushedOverTheLimitIsReportedTooLong)
+{
+    const std::u16string longest = std::u16string(251, u'n') + u".txt";
+    write(longest, "n");
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"text";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.entries.at(0).error, std::errc::filename_too_long);
+    EXPECT_NE(questions().at(0).find(u"文件名太长"), std::u16string::npos);
+    EXPECT_EQ(read(longest), "n");
+}
+
+TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
+{
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    for (int i = 0; i < 12; ++i)
+        fs.addFile(u"f", u"f" + std::u16string(1, u'a' + i) + u".txt");
+    fs.failAllRenames(std::make_error_code(std::errc::permission_denied));
+    RenameState state;
+    state.FolderPath = u"f";
+    LoadFolder(state, fs);
+    MoveAllToChosen(state);
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 12u);
+    std::u16string expected = u"有 12 个文件未能更名：\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::u16string base = u"f" + std::u16string(1, u'a' + i);
+        expected += base + u".txt -> " + base + u".md：拒绝访问\n";
+    }
+    expected += u"……\n\n" + plainQuestion;
+    EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{expected});
+    EXPECT_EQ(fs.renameCalls.size(), 12u); // every entry was tried
+}
+
+TEST(RenameRunFailures, AnUnchangedNameIsNeitherACallNorAFailure)
+{
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    fs.addFile(u"f", u"IMG0042.JPG");
+    RenameState state;
+    state.FolderPath = u"f";
+    LoadFolder(state, fs);
+    MoveAllToChosen(state);
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"img";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_TRUE(fs.renameCalls.empty());
+    EXPECT_EQ(report.count(RenameOutcome::Unchanged), 1u);
+    EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{plainQuestion});
+}
+
+struct ReasonCase {
+    std::errc error;
+    std::u16string reason;
+};
+
+TEST(RenameRunFailures, ReasonsAreInTheWindowsWords)
+{
+    const ReasonCase cases[] = {
+        {std::errc::file_exists, u"目标文件已存在"},
+        {std::errc::no_such_file_or_directory, u"文件已不存在"},
+        {std::errc::invalid_argument, u"文件名不允许"},
+        {std::errc::permission_denied, u"拒绝访问"},
+        {std::errc::operation_not_permitted, u"拒绝访问"},
+        {std::errc::filename_too_long, u"文件名太长"},
+    };
+    for (const ReasonCase& c : cases)
+        EXPECT_EQ(FailureReason(std::make_error_code(c.error)), c.reason);
+    const std::error_code other = std::make_error_code(std::errc::io_error);
+    EXPECT_EQ(FailureReason(other), textFromUtf8(other.message()));
+}
+
+} // namespace
+} // namespace quorvane

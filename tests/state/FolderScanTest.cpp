@@ -1,0 +1,169 @@
+#include "state/FolderScan.h"
+
+#include "filesystem/NativeFileSystem.h"
+#include "state/NameOrder.h"
+#include "support/FakeFileSystem.h"
+#include "support/TempFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+TEST(FolderScan, ListsThePlainVisibleFilesOfARealFolderInNameOrder)
+{
+    TempFolder folder;
+    for (const char16_t* name : {u"b.txt", u"A.doc", u"_x", u"a10", u"a9", u"照片.jpg"})
+        folder.write(name, "x");
+    folder.makeFolder(u"sub");
+    folder.write(u".hidden");
+#ifndef _WIN32
+    std::ofstream(folder.path() / "photo\xff.jpg") << "odd";
+    std::filesystem::create_directory_symlink("sub", folder.pathOf(u"folder-link"));
+    std::filesystem::create_symlink("b.txt", folder.pathOf(u"file-link"));
+    std::filesystem::create_symlink("nowhere", folder.pathOf(u"broken-link"));
+#endif
+
+    NativeFileSystem fs;
+    RenameState state;
+    state.FolderPath = folder.text();
+    EXPECT_FALSE(ScanFolder(state, fs));
+
+#ifndef _WIN32
+    const EntryList expected{u"A.doc",           u"a10", u"a9",      u"b.txt", u"file-link",
+                             u"photo\xdcff.jpg", u"_x",  u"照片.jpg"};
+#else
+    const EntryList expected{u"A.doc", u"a10", u"a9", u"b.txt", u"_x", u"照片.jpg"};
+#endif
+    EXPECT_EQ(state.CandidateList, expected);
+}
+
+struct OrderCase {
+    std::u16string before;
+    std::u16string after;
+};
+
+class NameOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(NameOrder, ComparesUpperCasedCodeUnitsThenExactOnes)
+{
+    EXPECT_TRUE(NameOrderLess(GetParam().before, GetParam().after));
+    EXPECT_FALSE(NameOrderLess(GetParam().after, GetParam().before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, NameOrder,
+                         testing::Values(OrderCase{u"A.doc", u"a10"}, OrderCase{u"a10", u"a9"},
+                                         OrderCase{u"a9", u"b.txt"}, OrderCase{u"b.txt", u"_x"},
+                                         OrderCase{u"Z", u"_"},         // "_" sorts after letters
+                                         OrderCase{u"A.txt", u"a.txt"}, // ties broken exactly
+                                         OrderCase{u"a", u"a.txt"},
+                                         OrderCase{u"f", u"é"},   // É is above F
+                                         OrderCase{u"α", u"Β"},   // Greek upper-cases too
+                                         OrderCase{u"Ё", u"я"})); // Cyrillic as well
+
+TEST(FolderScan, AppendsAfterWhatTheCandidateListHoldsWithoutSortingIt)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"f", u"b.txt");
+    fs.addFile(u"f", u"a.txt");
+    RenameState state;
+    state.FolderPath = u"f";
+    state.CandidateList = {u"z", u"y"};
+    ScanFolder(state, fs);
+    ScanFolder(state, fs);
+    EXPECT_EQ(state.CandidateList, (EntryList{u"z", u"y", u"a.txt", u"b.txt", u"a.txt", u"b.txt"}));
+}
+
+TEST(FolderScan, ListsNothingWithoutAFolderPathEvenWhereTheRootHasFiles)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"", u"in-root.txt");
+    RenameState state;
+    EXPECT_FALSE(ScanFolder(state, fs));
+    EXPECT_TRUE(state.CandidateList.empty());
+}
+
+TEST(FolderScan, AFolderThatCannotBeReadListsNothing)
+{
+    FakeFileSystem fs;
+    RenameState state;
+    state.FolderPath = u"missing";
+    EXPECT_EQ(ScanFolder(state, fs), std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(state.CandidateList.empty());
+
+    NativeFileSystem native;
+    TempFolder folder;
+    state.FolderPath = FullPath(folder.text(), u"missing");
+    EXPECT_TRUE(ScanFolder(state, native));
+    EXPECT_TRUE(state.CandidateList.empty());
+}
+
+TEST(FolderScan, KeepsWhatWasReadBeforeAnEnumerationBrokeOff)
+{
+    FakeFileSystem fs;
+    for (const char16_t* name : {u"c.txt", u"a.txt", u"b.txt", u"d.txt"})
+        fs.addFile(u"f", name);
+    fs.breakEnumerationAfter(u"f", 2, std::make_error_code(std::errc::io_error));
+    RenameState state;
+    state.FolderPath = u"f";
+    EXPECT_EQ(ScanFolder(state, fs), std::errc::io_error);
+    EXPECT_EQ(state.CandidateList, (EntryList{u"a.txt", u"c.txt"}));
+}
+
+TEST(FolderScan, PassesOverEntriesThatAreUnreadableHiddenOrNotFiles)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"f", u"good.txt");
+    fs.addEntry(u"f", {u"vanished.txt", EntryKind::Unreadable, false, {}});
+    fs.addEntry(u"f", {u"secret.txt", EntryKind::File, true, {}});
+    fs.addEntry(u"f", {u"pipe", EntryKind::Special, false, {}});
+    fs.addFolder(FullPath(u"f", u"sub"));
+    RenameState state;
+    state.FolderPath = u"f";
+    EXPECT_FALSE(ScanFolder(state, fs));
+    EXPECT_EQ(state.CandidateList, EntryList{u"good.txt"});
+}
+
+TEST(LoadFolder, StartsAfreshButKeepsFolderTextsModeAndChosenColour)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"f", u"new.txt");
+    RenameState state;
+    state.FolderPath = u"f";
+    state.CandidateList = {u"old"};
+    state.ChosenList = {u"x1.txt"};
+    state.OldPathList = {u"f/x.txt"};
+    state.ExtensionList = {u".txt"};
+    state.BaseList = {u"x"};
+    state.CandidateSelection = 0;
+    state.ChosenSelection = 0;
+    state.RenameMode = RenameMode::Replace;
+    state.NewNameText = u"n";
+    state.NewSuffixText = u"s";
+    state.FindText = u"f";
+    state.ReplaceText = u"r";
+    state.ChosenColour = PreviewColour;
+
+    LoadFolder(state, fs);
+    LoadFolder(state, fs);
+
+    EXPECT_EQ(state.CandidateList, EntryList{u"new.txt"});
+    EXPECT_TRUE(state.ChosenList.empty());
+    EXPECT_TRUE(state.OldPathList.empty());
+    EXPECT_TRUE(state.ExtensionList.empty());
+    EXPECT_TRUE(state.BaseList.empty());
+    EXPECT_FALSE(state.CandidateSelection);
+    EXPECT_FALSE(state.ChosenSelection);
+    EXPECT_EQ(state.CandidateColour, Black);
+    EXPECT_EQ(state.ChosenColour, PreviewColour);
+    EXPECT_EQ(state.FolderPath, u"f");
+    EXPECT_EQ(state.RenameMode, RenameMode::Replace);
+    EXPECT_EQ(state.NewNameText, u"n");
+    EXPECT_EQ(state.NewSuffixText, u"s");
+    EXPECT_EQ(state.FindText, u"f");
+    EXPECT_EQ(state.ReplaceText, u"r");
+}
+
+} // namespace
+} // namespace quorvane

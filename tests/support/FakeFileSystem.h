@@ -1,0 +1,60 @@
+#pragma once
+
+#include "filesystem/FileSystem.h"
+
+#include <map>
+#include <utility>
+
+namespace quorvane {
+
+// An in-memory file system with injectable failures, for what a real disk will not do on
+// demand: an enumeration that breaks off, an entry that cannot be read, a refused rename.
+class FakeFileSystem final : public FileSystem {
+public:
+    struct Node {
+        std::u16string name;
+        EntryKind kind = EntryKind::File;
+        bool hidden = false;
+        std::string content;
+    };
+
+    void addFolder(const std::u16string& path);
+    // Adds a file (or another entry) to a folder, creating the folder when needed.
+    void addFile(const std::u16string& folder, const std::u16string& name,
+                 std::string content = {});
+    void addEntry(const std::u16string& folder, Node node);
+    void removeFolder(const std::u16string& path);
+
+    bool exists(const std::u16string& path) const;
+    std::optional<std::string> content(const std::u16string& path) const;
+    // The names in a folder, in the order the enumeration gives them.
+    std::vector<std::u16string> names(const std::u16string& folder) const;
+
+    // After `count` entries the enumeration of `folder` stops with `error`.
+    void breakEnumerationAfter(const std::u16string& folder, std::size_t count,
+                               std::error_code error);
+    // Renaming `from` fails with `error` and changes nothing.
+    void failRename(const std::u16string& from, std::error_code error);
+    // Every rename fails with `error` (an empty code lifts it).
+    void failAllRenames(std::error_code error) { m_allRenamesFail = error; }
+
+    std::vector<std::pair<std::u16string, std::u16string>> renameCalls;
+
+    std::error_code listFolder(const std::u16string& folder,
+                               std::vector<FolderEntry>& entries) override;
+    std::optional<PathAttributes> attributes(const std::u16string& path) override;
+    std::error_code rename(const std::u16string& from, const std::u16string& to) override;
+
+private:
+    const Node* find(const std::u16string& path) const;
+
+    std::map<std::u16string, std::vector<Node>> m_folders;
+    std::map<std::u16string, std::pair<std::size_t, std::error_code>> m_brokenEnumerations;
+    std::map<std::u16string, std::error_code> m_failingRenames;
+    std::error_code m_allRenamesFail;
+};
+
+// Splits a path at its last separator into folder and name.
+std::pair<std::u16string, std::u16string> SplitPath(const std::u16string& path);
+
+} // namespace quorvane
