@@ -1,0 +1,21 @@
+#include "desktop/QtDesktop.h"
+#include "filesystem/NativeFileSystem.h"
+#include "window/AppIcon.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication::setWindowIcon(quorvane::AppIcon());
+
+    quorvane::NativeFileSystem fileSystem;
+    quorvane::QtDesktop desktop;
+    quorvane::MainWindow window(desktop, fileSystem);
+    desktop.setOwner(&window);
+    window.show();
+    return application.exec();
+}

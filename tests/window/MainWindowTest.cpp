@@ -1,0 +1,816 @@
+#include "window/MainWindow.h"
+
+#include "filesystem/NativeFileSystem.h"
+#include "support/FakeDesktop.h"
+#include "support/FakeFileSystem.h"
+#include "support/TempFolder.h"
+#include "window/AppIcon.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolTip>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+using namespace quorvane;
+
+namespace {
+
+const QString creditLine =
+    QString::fromUtf16(u"程序制作:Zarnoth  QQ:" QUORVANE_MAKER_CONTACT u"  <点此打开作者空间>");
+const QString makerPage = QStringLiteral(QUORVANE_MAKER_PAGE);
+const QColor darkRed(192, 0, 0);
+
+QString qs(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// The real window with a scripted desktop, shown, with both models under watch.
+class Harness {
+public:
+    explicit Harness(FileSystem& fileSystem, bool shown = true) : window(desktop, fileSystem)
+    {
+        if (shown)
+            window.show();
+        m_candidateTester = std::make_unique<QAbstractItemModelTester>(
+            view("List4")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_chosenTester = std::make_unique<QAbstractItemModelTester>(
+            view("List1")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    template <typename Widget = QWidget> Widget* get(const char* name)
+    {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    QListView* view(const char* name) { return get<QListView>(name); }
+    QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
+
+    void click(const char* name) { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
+
+    QStringList entries(const char* list)
+    {
+        QStringList result;
+        QAbstractItemModel* model = view(list)->model();
+        QListView* shown = view(list);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            // The view must know the entry too, not only the model.
+            if (shown->indexAt(shown->visualRect(index).center()) != index)
+                return {QStringLiteral("<view out of step at row %1>").arg(row)};
+            result << index.data().toString();
+        }
+        return result;
+    }
+
+    QColor colourOf(const char* list, int row)
+    {
+        return view(list)->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+
+    // Clicks a row as the user would; -1 leaves the list alone.
+    void select(const char* list, int row)
+    {
+        if (row < 0)
+            return;
+        QListView* target = view(list);
+        const QRect place = target->visualRect(target->model()->index(row, 0));
+        QTest::mouseClick(target->viewport(), Qt::LeftButton, {}, place.center());
+    }
+
+    int selectedRow(const char* list)
+    {
+        const QModelIndexList rows = view(list)->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    void choose(const std::u16string& folder)
+    {
+        desktop.folders.push_back(folder);
+        click("Command1");
+    }
+
+    // Drags data onto a list's viewport and drops it there, as a file manager would offer it
+    // (copy or move, move proposed); returns whether the list took the drop.
+    bool drop(const char* list, QMimeData& data, Qt::DropAction* action = nullptr)
+    {
+        QWidget* target = view(list)->viewport();
+        const QPoint centre = target->rect().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(centre), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        event.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &event);
+        QDragLeaveEvent leave; // ends the drag, so that no later test sees this target
+        QApplication::sendEvent(target, &leave);
+        if (action != nullptr)
+            *action = event.dropAction();
+        return event.isAccepted();
+    }
+
+    // What the hint shows when the pointer rests on a control.
+    QString hintShownOver(QWidget* widget, QPoint inside = QPoint(-1, -1))
+    {
+        QToolTip::showText(widget->mapToGlobal(QPoint(1, 1)), QStringLiteral("sentinel"), widget);
+        if (inside == QPoint(-1, -1))
+            inside = widget->rect().center();
+        QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
+        QApplication::sendEvent(widget, &event);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        return shown == QStringLiteral("sentinel") ? QString() : shown;
+    }
+
+    std::u16string lastLaunch() const
+    {
+        const auto launches = desktop.texts(FakeDesktop::Service::Launch);
+        return launches.empty() ? u"<none>" : launches.back();
+    }
+
+    FakeDesktop desktop;
+    MainWindow window;
+
+private:
+    std::unique_ptr<QAbstractItemModelTester> m_candidateTester;
+    std::unique_ptr<QAbstractItemModelTester> m_chosenTester;
+};
+
+QMimeData* urlsOf(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowIsFixedWithItsCaption()
+    {
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        MainWindow& window = harness.window;
+        QCOMPARE(window.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quorvane V4.0     By：Zarnoth"));
+        QCOMPARE(window.size(), QSize(496, 354));
+        QCOMPARE(window.minimumSize(), QSize(496, 354));
+        QCOMPARE(window.maximumSize(), QSize(496, 354));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!window.windowIcon().isNull());
+    }
+
+    void controlSitsWhereTheLayoutPutsIt_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("twips");
+        const auto row = [](const char* name, const char* parent, int left, int top, int width,
+                            int height) {
+            QTest::newRow(name) << QString::fromLatin1(parent) << QRect(left, top, width, height);
+        };
+        row("Frame2", "Form1", 150, 30, 7155, 2625);
+        row("List4", "Frame2", 180, 240, 2865, 2190);
+        row("Command5", "Frame2", 3270, 270, 450, 280);
+        row("Command4", "Frame2", 3270, 642, 450, 280);
+        row("Command6", "Frame2", 3270, 1014, 450, 280);
+        row("Command7", "Frame2", 3270, 1386, 450, 280);
+        row("Command9", "Frame2", 3270, 1758, 450, 280);
+        row("Command10", "Frame2", 3270, 2130, 450, 280);
+        row("List1", "Frame2", 3960, 240, 3000, 2190);
+        row("Frame1", "Form1", 150, 2700, 7155, 2145);
+        row("Option1", "Frame1", 240, 360, 1275, 350);
+        row("Text2", "Frame1", 1620, 360, 1800, 315);
+        row("Option2", "Frame1", 3660, 360, 1245, 350);
+        row("Text3", "Frame1", 5070, 360, 1800, 315);
+        row("Option3", "Frame1", 240, 900, 1785, 350);
+        row("Text4", "Frame1", 2160, 900, 1890, 315);
+        row("Label1", "Frame1", 4230, 960, 615, 255);
+        row("Text5", "Frame1", 4950, 900, 1920, 315);
+        row("Command1", "Frame1", 240, 1470, 1470, 420);
+        row("Command2", "Frame1", 1950, 1470, 1515, 420);
+        row("Command8", "Frame1", 3690, 1470, 1470, 420);
+        row("Command3", "Frame1", 5400, 1470, 1470, 420);
+        row("StatusBar1", "Form1", 0, 4950, 7440, 360);
+    }
+
+    void controlSitsWhereTheLayoutPutsIt()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QRect, twips);
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        QWidget* control = harness.get(QTest::currentDataTag());
+        const QRect expected(pixels(twips.x()), pixels(twips.y()), pixels(twips.width()),
+                             pixels(twips.height()));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), expected);
+        QCOMPARE(control->minimumSize(), expected.size());
+        QCOMPARE(control->maximumSize(), expected.size());
+        QVERIFY(control->isVisible());
+        QVERIFY(QRect(QPoint(), harness.window.size())
+                    .contains(control->mapTo(&harness.window, control->rect().bottomRight())));
+    }
+
+    void controlShowsItsCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* name, const char* caption) {
+            QTest::newRow(name) << QString::fromUtf8(caption);
+        };
+        row("Command5", ">");
+        row("Command4", ">>");
+        row("Command6", "<");
+        row("Command7", "<<");
+        row("Command9", "↑");
+        row("Command10", "↓");
+        row("Option1", "修改前缀为");
+        row("Option2", "修改后缀为");
+        row("Option3", "将文件名中的字符");
+        row("Label1", "替换为");
+        row("Command1", "选择文件夹");
+        row("Command2", "刷新文件列表");
+        row("Command8", "清空列表");
+        row("Command3", "执行");
+    }
+
+    void controlShowsItsCaption()
+    {
+        QFETCH(QString, caption);
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        QWidget* control = harness.get(QTest::currentDataTag());
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->text(), caption);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton*>(control)->text(), caption);
+        QVERIFY(harness.get<QGroupBox>("Frame1")->title().isEmpty());
+        QVERIFY(harness.get<QGroupBox>("Frame2")->title().isEmpty());
+    }
+
+    void captionsFitWhateverTheDesktopFont_data()
+    {
+        QTest::addColumn<int>("desktopPointSize");
+        QTest::newRow("the toolkit's own") << 0;
+        QTest::newRow("a large desktop font") << 13;
+    }
+
+    void captionsFitWhateverTheDesktopFont()
+    {
+        QFETCH(int, desktopPointSize);
+        const QFont before = QApplication::font();
+        if (desktopPointSize > 0) {
+            QFont large = before;
+            large.setPointSize(desktopPointSize);
+            QApplication::setFont(large);
+        }
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        QApplication::setFont(before);
+        for (QAbstractButton* control : harness.window.findChildren<QAbstractButton*>()) {
+            QStyle* style = control->style();
+            int room = control->width();
+            if (qobject_cast<QRadioButton*>(control) != nullptr)
+                room -= style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, control) +
+                        style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
+            else
+                room -= 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
+            const QFontMetrics metrics = control->fontMetrics();
+            QVERIFY2(metrics.horizontalAdvance(control->text()) <= room,
+                     qPrintable(control->objectName()));
+            QVERIFY2(metrics.height() <= control->height(), qPrintable(control->objectName()));
+        }
+        auto* label = harness.get<QLabel>("Label1");
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    }
+
+    void onlyTheArrowButtonsHaveTheirOwnFont()
+    {
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        for (const char* name : {"Command5", "Command4", "Command6", "Command7"}) {
+            const QFont font = harness.get(name)->font();
+            QVERIFY2(font.bold(), name);
+            QCOMPARE(font.pointSize(), 9);
+            QCOMPARE(font.families().value(0), QStringLiteral("宋体"));
+            QVERIFY(font.families().contains(QStringLiteral("Noto Sans CJK SC")));
+        }
+        for (const char* name : {"Command1", "Command9", "Command10", "Option1", "Text2"})
+            QCOMPARE(harness.get(name)->font(), harness.window.font());
+    }
+
+    void startsEmptyInPrefixMode()
+    {
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem, false);
+        QVERIFY(harness.window.statusText().isEmpty()); // nothing until the window is shown
+        harness.window.show();
+        QCOMPARE(harness.window.statusText(), creditLine);
+        QVERIFY(harness.get<QRadioButton>("Option1")->isChecked());
+        QVERIFY(!harness.get<QRadioButton>("Option2")->isChecked());
+        QVERIFY(!harness.get<QRadioButton>("Option3")->isChecked());
+        QCOMPARE(harness.window.state().RenameMode, RenameMode::Prefix);
+        QVERIFY(harness.entries("List4").isEmpty());
+        QVERIFY(harness.entries("List1").isEmpty());
+        for (const char* name : {"Text2", "Text3", "Text4", "Text5"})
+            QVERIFY(harness.box(name)->text().isEmpty());
+        QVERIFY(!harness.window.state().CandidateColour.has_value());
+        QVERIFY(!harness.window.state().ChosenColour.has_value());
+        QVERIFY(harness.desktop.calls.empty());
+    }
+
+    void focusMovesInTheLayoutsOrder()
+    {
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        const QStringList expected = {"Command1", "Command3", "Text2",    "Text3",    "List1",
+                                      "List4",    "Command8", "Text4",    "Text5",    "Option1",
+                                      "Option2",  "Option3",  "Command2", "Command7", "Command6",
+                                      "Command5", "Command4", "Command9", "Command10"};
+        QWidget* start = harness.get("Command1");
+        QStringList order;
+        QWidget* widget = start;
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != start);
+        QCOMPARE(order, expected);
+    }
+
+    void iconIsTheSquareWithThePlus()
+    {
+        const auto inked = [](int x, int y) {
+            const bool outline = ((x == 2 || x == 12) && y >= 2 && y <= 12) ||
+                                 ((y == 2 || y == 12) && x >= 2 && x <= 12);
+            const bool plus = (y == 7 && x >= 5 && x <= 9) || (x == 7 && y >= 5 && y <= 9);
+            return outline || plus;
+        };
+        for (const int size : {16, 48}) {
+            const QImage image = AppIconImage(size);
+            QCOMPARE(image.size(), QSize(size, size));
+            const int scale = size / 16;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (inked(x / scale, y / scale))
+                        QCOMPARE(pixel, QColor(Qt::black));
+                    else
+                        QCOMPARE(pixel.alpha(), 0);
+                }
+            }
+        }
+    }
+
+    void typicalRenameEndToEnd()
+    {
+        TempFolder temp;
+        temp.write(u"b.jpg", "bee");
+        temp.write(u"a.png", "ay");
+        temp.write(u"C.txt", "see");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.desktop.answers.push_back(DialogAnswer::Ok);
+
+        harness.choose(temp.text());
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+        QCOMPARE(harness.entries("List4"), (QStringList{"a.png", "b.jpg", "C.txt"}));
+        QCOMPARE(harness.colourOf("List4", 0), QColor(Qt::black));
+
+        harness.click("Command4");
+        QVERIFY(harness.entries("List4").isEmpty());
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.png", "b.jpg", "C.txt"}));
+
+        QLineEdit* newName = harness.box("Text2");
+        newName->setFocus();
+        QSignalSpy rewritten(harness.view("List1")->model(), &QAbstractItemModel::dataChanged);
+        QString typed;
+        for (const QChar key : QStringLiteral("trip")) {
+            rewritten.clear();
+            QTest::keyClicks(newName, QString(key));
+            typed += key;
+            QCOMPARE(rewritten.size(), 1); // the view repaints every entry once per key
+            QCOMPARE(rewritten[0][0].toModelIndex().row(), 0);
+            QCOMPARE(rewritten[0][1].toModelIndex().row(), 2);
+            QCOMPARE(harness.entries("List1"),
+                     (QStringList{typed + "1.png", typed + "2.jpg", typed + "3.txt"}));
+            for (int row = 0; row < 3; ++row)
+                QCOMPARE(harness.colourOf("List1", row), darkRed);
+        }
+
+        harness.click("Command3");
+        const std::vector<FakeDesktop::Call>& calls = harness.desktop.calls;
+        QCOMPARE(calls.size(), std::size_t(3)); // browse, question, launch
+        QCOMPARE(qs(calls[1].text), QStringLiteral("命令执行完毕，是否要打开文件夹查看？"));
+        QCOMPARE(qs(calls[1].title), QStringLiteral("对话框"));
+        QCOMPARE(qs(calls[2].text), "explorer " + qs(temp.text()));
+        const std::map<std::u16string, std::string> expected = {
+            {u"trip1.png", "ay"}, {u"trip2.jpg", "bee"}, {u"trip3.txt", "see"}};
+        QVERIFY(temp.files() == expected);
+        QVERIFY(harness.entries("List4").isEmpty());
+        QCOMPARE(harness.entries("List1"), (QStringList{"trip1.png", "trip2.jpg", "trip3.txt"}));
+        QCOMPARE(newName->text(), QStringLiteral("trip"));
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+    }
+
+    void refusedRenameIsToldAndTheListsRefreshed()
+    {
+        FakeFileSystem fileSystem;
+        fileSystem.addFile(u"/photos", u"a.jpg", "a");
+        fileSystem.addFile(u"/photos", u"b.jpg", "b");
+        fileSystem.failRename(u"/photos/a.jpg", std::make_error_code(std::errc::permission_denied));
+        Harness harness(fileSystem);
+        harness.choose(u"/photos");
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+        harness.click("Command3");
+        const auto questions = harness.desktop.texts(FakeDesktop::Service::Question);
+        QCOMPARE(questions.size(), std::size_t(1));
+        QVERIFY(qs(questions[0]).contains(QStringLiteral("a.jpg -> x1.jpg")));
+        QVERIFY(qs(questions[0]).endsWith(QStringLiteral("命令执行完毕，是否要打开文件夹查看？")));
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.jpg", "x2.jpg"}));
+        QVERIFY(harness.desktop.texts(FakeDesktop::Service::Launch).empty());
+    }
+
+    void dropLoadsTheLastFolder_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("items"); // names inside the temporary folder
+        QTest::addColumn<QString>("loaded");    // empty: no folder
+        QTest::addColumn<QStringList>("candidates");
+        for (const char* list : {"List4", "List1"}) {
+            const QString tag = QString::fromLatin1(list) + ": ";
+            QTest::newRow(qPrintable(tag + "files and one folder"))
+                << list << QStringList{"x.txt", "photos", "y.txt"} << "photos"
+                << QStringList{"p1.jpg", "p2.jpg"};
+            QTest::newRow(qPrintable(tag + "two folders"))
+                << list << QStringList{"photos", "docs"} << "docs" << QStringList{"d.txt"};
+            QTest::newRow(qPrintable(tag + "only files"))
+                << list << QStringList{"x.txt", "y.txt"} << QString() << QStringList{};
+        }
+        QTest::newRow("a vanished item is passed over")
+            << "List4" << QStringList{"photos", "gone"} << "photos"
+            << QStringList{"p1.jpg", "p2.jpg"};
+    }
+
+    void dropLoadsTheLastFolder()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, items);
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, candidates);
+        TempFolder temp;
+        temp.write(u"x.txt");
+        temp.write(u"y.txt");
+        temp.makeFolder(u"photos");
+        temp.write(u"photos/p1.jpg");
+        temp.write(u"photos/p2.jpg");
+        temp.makeFolder(u"docs");
+        temp.write(u"docs/d.txt");
+        const QString root = qs(temp.text());
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.click("Command5"); // nothing selected: nothing moves
+        harness.select("List4", 0);
+        harness.click("Command5");
+        QCOMPARE(harness.entries("List1"), QStringList{"x.txt"});
+
+        QStringList paths;
+        for (const QString& item : items)
+            paths << root + "/" + item;
+        std::unique_ptr<QMimeData> data(urlsOf(paths));
+        Qt::DropAction action = Qt::IgnoreAction;
+        QVERIFY(harness.drop(qPrintable(list), *data, &action));
+        QCOMPARE(action, Qt::CopyAction); // never a move: the source keeps its files
+
+        const QString folder = loaded.isEmpty() ? QString() : root + "/" + loaded;
+        QCOMPARE(qs(harness.window.state().FolderPath), folder);
+        QCOMPARE(harness.window.statusText(), folder);
+        QCOMPARE(harness.entries("List4"), candidates);
+        QVERIFY(harness.entries("List1").isEmpty());
+    }
+
+    void textDropChangesNothing()
+    {
+        TempFolder temp;
+        temp.write(u"a.txt");
+        temp.write(u"b.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.select("List4", 1);
+        harness.click("Command5");
+        for (const char* list : {"List4", "List1"}) {
+            QMimeData text;
+            text.setText(qs(temp.text()));
+            QVERIFY(!harness.drop(list, text));
+            QMimeData web;
+            web.setUrls({QUrl(QStringLiteral("https://example.org/"))});
+            QVERIFY(!harness.drop(list, web));
+        }
+        QCOMPARE(qs(harness.window.state().FolderPath), qs(temp.text()));
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+        QCOMPARE(harness.entries("List4"), QStringList{"a.txt"});
+        QCOMPARE(harness.entries("List1"), QStringList{"b.txt"});
+    }
+
+    void moveButtonWorksOnTheUsersSelection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("candidateRow"); // row the user clicks first, -1 none
+        QTest::addColumn<int>("chosenRow");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<int>("candidateSelected");
+        QTest::addColumn<int>("chosenSelected");
+        // Before each: candidates b, d; chosen c, a.
+        QTest::newRow(">") << "Command5" << 1 << -1 << QStringList{"b"}
+                           << QStringList{"c", "a", "d"} << -1 << -1;
+        QTest::newRow("> without selection")
+            << "Command5" << -1 << -1 << QStringList{"b", "d"} << QStringList{"c", "a"} << -1 << -1;
+        QTest::newRow(">>") << "Command4" << 0 << 1 << QStringList{}
+                            << QStringList{"c", "a", "b", "d"} << -1 << 1;
+        QTest::newRow("<") << "Command6" << -1 << 0 << QStringList{"b", "d", "c"}
+                           << QStringList{"a"} << -1 << -1;
+        QTest::newRow("<<") << "Command7" << 0 << 1 << QStringList{"b", "d", "c", "a"}
+                            << QStringList{} << 0 << -1;
+        QTest::newRow("up in both lists")
+            << "Command9" << 1 << 1 << QStringList{"d", "b"} << QStringList{"a", "c"} << 0 << 0;
+        QTest::newRow("up at the top")
+            << "Command9" << 0 << 1 << QStringList{"b", "d"} << QStringList{"a", "c"} << 0 << 0;
+        QTest::newRow("down in both lists")
+            << "Command10" << 0 << 0 << QStringList{"d", "b"} << QStringList{"a", "c"} << 1 << 1;
+        QTest::newRow("down at the bottom")
+            << "Command10" << 0 << 1 << QStringList{"d", "b"} << QStringList{"c", "a"} << 1 << 1;
+    }
+
+    void moveButtonWorksOnTheUsersSelection()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, candidateRow);
+        QFETCH(int, chosenRow);
+        QFETCH(QStringList, candidates);
+        QFETCH(QStringList, chosen);
+        QFETCH(int, candidateSelected);
+        QFETCH(int, chosenSelected);
+        TempFolder temp;
+        for (const char16_t* name : {u"a", u"b", u"c", u"d"})
+            temp.write(name);
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.select("List4", 2);
+        harness.click("Command5");
+        harness.select("List4", 0);
+        harness.click("Command5");
+        QCOMPARE(harness.entries("List4"), (QStringList{"b", "d"}));
+        QCOMPARE(harness.entries("List1"), (QStringList{"c", "a"}));
+
+        harness.select("List4", candidateRow);
+        harness.select("List1", chosenRow);
+        harness.click(qPrintable(button));
+
+        QCOMPARE(harness.entries("List4"), candidates);
+        QCOMPARE(harness.entries("List1"), chosen);
+        QCOMPARE(harness.selectedRow("List4"), candidateSelected);
+        QCOMPARE(harness.selectedRow("List1"), chosenSelected);
+        const RenameState& state = harness.window.state();
+        QCOMPARE(state.CandidateSelection.has_value(), candidateSelected >= 0);
+        QCOMPARE(state.ChosenSelection.has_value(), chosenSelected >= 0);
+        // Each chosen entry still pairs with its own file.
+        QCOMPARE(state.OldPathList.size(), state.ChosenList.size());
+        for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
+            QCOMPARE(qs(state.OldPathList[i]), qs(temp.text()) + "/" + qs(state.ChosenList[i]));
+    }
+
+    void clearAllEmptiesTheWorkAndRefreshThenAsksForAFolder()
+    {
+        TempFolder temp;
+        temp.write(u"a.txt");
+        temp.write(u"b.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.select("List4", 1);
+        harness.click("Command5");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("n"));
+        QTest::keyClicks(harness.box("Text3"), QStringLiteral("bak"));
+        QTest::keyClicks(harness.box("Text4"), QStringLiteral("a"));
+        QTest::keyClicks(harness.box("Text5"), QStringLiteral("b"));
+        QTest::mouseClick(harness.get<QRadioButton>("Option3"), Qt::LeftButton);
+        QCOMPARE(harness.window.state().RenameMode, RenameMode::Replace);
+        QCOMPARE(qs(harness.window.state().NewSuffixText), QStringLiteral("bak"));
+
+        harness.click("Command8");
+        QCOMPARE(harness.entries("List4"), QStringList{"a.txt"});
+        QVERIFY(harness.entries("List1").isEmpty());
+        for (const char* name : {"Text2", "Text3", "Text4", "Text5"})
+            QVERIFY2(harness.box(name)->text().isEmpty(), name);
+        QVERIFY(harness.get<QRadioButton>("Option3")->isChecked());
+        QVERIFY(harness.window.state().FolderPath.empty());
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+
+        harness.click("Command2");
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{u"请先选择文件夹"});
+        QCOMPARE(harness.entries("List4"), QStringList{"a.txt"});
+    }
+
+    void refreshShowsNewFilesAndEmptiesTheChosenList()
+    {
+        TempFolder temp;
+        temp.write(u"a.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.click("Command4");
+        temp.write(u"b.txt");
+        harness.click("Command2");
+        QCOMPARE(harness.entries("List4"), (QStringList{"a.txt", "b.txt"}));
+        QVERIFY(harness.entries("List1").isEmpty());
+        QVERIFY(harness.desktop.texts(FakeDesktop::Service::Notice).empty());
+    }
+
+    void cancelledChoiceKeepsTheListsButForgetsTheFolder()
+    {
+        TempFolder temp;
+        temp.write(u"a.txt");
+        temp.write(u"b.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.click("Command4");
+        harness.desktop.folders.push_back(std::nullopt);
+        harness.click("Command1");
+        QVERIFY(harness.window.state().FolderPath.empty());
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+        harness.click("Command2");
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{u"请先选择文件夹"});
+    }
+
+    void runWithMissingInputOnlyTellsWhatIsMissing_data()
+    {
+        QTest::addColumn<bool>("chooseFiles");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("filled"); // a text box filled with "x"
+        QTest::addColumn<bool>("cancelChoice");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("nothing chosen") << false << "Option1"
+                                        << "Text2" << false << "请先从列表1中选出要操作的文件";
+        QTest::newRow("no new name") << true << "Option1"
+                                     << "Text3" << false << "请输入要更改的文件名";
+        QTest::newRow("no new suffix") << true << "Option2"
+                                       << "Text2" << false << "请输入要更改的文件后缀";
+        QTest::newRow("no text to find") << true << "Option3"
+                                         << "Text5" << false << "请将替换的字符输入完整";
+        QTest::newRow("no folder") << true << "Option1"
+                                   << "Text2" << true << "请先选择文件夹";
+    }
+
+    void runWithMissingInputOnlyTellsWhatIsMissing()
+    {
+        QFETCH(bool, chooseFiles);
+        QFETCH(QString, option);
+        QFETCH(QString, filled);
+        QFETCH(bool, cancelChoice);
+        QFETCH(QString, notice);
+        TempFolder temp;
+        temp.write(u"a.txt", "a");
+        temp.write(u"b.txt", "b");
+        const auto before = temp.files();
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        if (chooseFiles)
+            harness.click("Command4");
+        QTest::mouseClick(harness.get<QRadioButton>(qPrintable(option)), Qt::LeftButton);
+        QTest::keyClicks(harness.box(qPrintable(filled)), QStringLiteral("x"));
+        if (cancelChoice)
+            harness.click("Command1"); // no folder scripted: the browser is cancelled
+        const std::size_t callsBefore = harness.desktop.calls.size();
+
+        harness.click("Command3");
+        const std::vector<FakeDesktop::Call>& calls = harness.desktop.calls;
+        QCOMPARE(calls.size(), callsBefore + 1);
+        QCOMPARE(calls.back().service, FakeDesktop::Service::Notice);
+        QCOMPARE(qs(calls.back().text), notice);
+        QVERIFY(temp.files() == before);
+    }
+
+    void statusBarHintAndClick_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("at start") << "start";
+        QTest::newRow("after a choice") << "choice";
+        QTest::newRow("after a drop without a folder") << "drop";
+        QTest::newRow("after clearing") << "clear";
+    }
+
+    void statusBarHintAndClick()
+    {
+        QFETCH(QString, scene);
+        TempFolder temp;
+        temp.write(u"a.txt");
+        const QString folder = qs(temp.text());
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        QString hint = creditLine;
+        QString command = "explorer " + makerPage;
+        if (scene != "start") {
+            harness.choose(temp.text());
+            hint = "<点此打开路径>  " + folder;
+            command = "explorer " + folder;
+        }
+        if (scene == "drop") {
+            std::unique_ptr<QMimeData> data(urlsOf({folder + "/a.txt"}));
+            QVERIFY(harness.drop("List4", *data));
+            hint = QStringLiteral("<点此打开路径>  ");
+            command = QStringLiteral("explorer ");
+        }
+        if (scene == "clear")
+            harness.click("Command8");
+
+        auto* statusBar = harness.get("StatusBar1");
+        QCOMPARE(harness.hintShownOver(statusBar), hint);
+        QCOMPARE(statusBar->toolTip(), hint);
+        QTest::mouseClick(statusBar, Qt::LeftButton);
+        QCOMPARE(qs(harness.lastLaunch()), command);
+    }
+
+    void controlShowsItsHint_data()
+    {
+        QTest::addColumn<QString>("hint"); // empty: none
+        const auto row = [](const char* name, const char* hint) {
+            QTest::newRow(name) << QString::fromUtf8(hint);
+        };
+        row("Command1", "");
+        row("Command2", "当路径中的文件改变时可更新到列表1");
+        row("Command3", "执行更名操作");
+        row("Command4", "文件全选");
+        row("Command5", "文件单选");
+        row("Command6", "单项去除");
+        row("Command7", "全部去除");
+        row("Command8", "清空所有已操作的项目");
+        row("Command9", "");
+        row("Command10", "");
+        row("List4", "列表1：显示路径中的文件 <支持文件夹拖放>");
+        row("List1", "列表2：显示要更名及已更名的文件 <支持文件夹拖放>");
+    }
+
+    void controlShowsItsHint()
+    {
+        QFETCH(QString, hint);
+        TempFolder temp;
+        temp.write(u"a.txt");
+        temp.write(u"b.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.select("List4", 0);
+        harness.click("Command5");
+        QWidget* control = harness.get(QTest::currentDataTag());
+        auto* list = qobject_cast<QListView*>(control);
+        if (list == nullptr) {
+            QCOMPARE(harness.hintShownOver(control), hint);
+            return;
+        }
+        // Over an entry and over the empty space below the entries alike.
+        const QRect entry = list->visualRect(list->model()->index(0, 0));
+        QCOMPARE(harness.hintShownOver(list->viewport(), entry.center()), hint);
+        QCOMPARE(harness.hintShownOver(list->viewport(), list->viewport()->rect().center()), hint);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
