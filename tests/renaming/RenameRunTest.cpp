@@ -241,8 +241,15 @@ TEST_F(RenameRun, ABlankTextIsNotEmpty)
     loadAndChooseAll();
     state.RenameMode = RenameMode::Suffix;
     state.NewSuffixText = u" ";
-    RunRename(state, fs, desktop);
+    const RenameReport report = RunRename(state, fs, desktop);
+#ifdef _WIN32
+    // Windows would drop the trailing dot and blank, so the name is refused instead.
+    EXPECT_EQ(report.entries.at(0).error, std::errc::invalid_argument);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
+#else
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
     EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a. "});
+#endif
 }
 
 TEST_F(RenameRun, RefreshesWithEveryFileChosenAndTheTextsKept)
