@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace quorvane {
 
@@ -124,14 +125,84 @@ bool NameOrderLess(std::u16string_view a, std::u16string_view b)
     return order != 0 ? order < 0 : a < b;
 }
 
+namespace {
+
+// A name as the sort sees it: its first eight upper-cased units packed into two integers that
+// compare as the units do, and where the rest of its upper-cased units lie in one shared buffer.
+// Most comparisons end at the packed head, without touching the names themselves.
+struct SortKey {
+    std::uint64_t head[2];
+    std::uint32_t rest;   // offset of unit 8 in the buffer
+    std::uint32_t length; // units in the name
+    std::uint32_t index;  // position in the unsorted list
+};
+
+constexpr std::size_t headUnits = 8;
+
+int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
+{
+    const std::size_t aRest = a.length > headUnits ? a.length - headUnits : 0;
+    const std::size_t bRest = b.length > headUnits ? b.length - headUnits : 0;
+    const std::size_t common = std::min(aRest, bRest);
+    const char16_t* x = buffer + a.rest;
+    const char16_t* y = buffer + b.rest;
+    for (std::size_t i = 0; i < common; ++i) {
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    }
+    if (a.length != b.length)
+        return a.length < b.length ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
 void SortNames(std::vector<std::u16string>& names)
 {
     const UpcaseTable& table = upcaseTable();
-    std::sort(names.begin(), names.end(),
-              [&table](const std::u16string& a, const std::u16string& b) {
-                  const int order = compareUpcased(table, a, b);
-                  return order != 0 ? order < 0 : a < b;
-              });
+    const std::size_t count = names.size();
+    std::size_t restUnits = 0;
+    for (const std::u16string& name : names)
+        restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
+    if (count > UINT32_MAX || restUnits > UINT32_MAX) {
+        std::sort(names.begin(), names.end(), NameOrderLess);
+        return;
+    }
+
+    std::u16string buffer;
+    buffer.reserve(restUnits);
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string& name = names[i];
+        SortKey& key = keys[i];
+        // A name shorter than the head is padded with 0, below every unit, as a shorter name
+        // sorts before a longer one; a real 0 unit ties with the padding and the rest decides.
+        for (std::size_t unit = 0; unit < headUnits; ++unit) {
+            const std::uint64_t value = unit < name.size() ? table[name[unit]] : 0;
+            key.head[unit / 4] |= value << (48 - 16 * (unit % 4));
+        }
+        key.rest = static_cast<std::uint32_t>(buffer.size());
+        key.length = static_cast<std::uint32_t>(name.size());
+        key.index = static_cast<std::uint32_t>(i);
+        for (std::size_t unit = headUnits; unit < name.size(); ++unit)
+            buffer.push_back(table[name[unit]]);
+    }
+
+    const char16_t* rest = buffer.data();
+    std::sort(keys.begin(), keys.end(), [rest, &names](const SortKey& a, const SortKey& b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        const int order = compareRest(rest, a, b);
+        return order != 0 ? order < 0 : names[a.index] < names[b.index];
+    });
+
+    std::vector<std::u16string> sorted;
+    sorted.reserve(count);
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(names[key.index]));
+    names = std::move(sorted);
 }
 
 } // namespace quorvane

@@ -5,6 +5,7 @@
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,42 @@ INSTANTIATE_TEST_SUITE_P(Pairs, NameOrder,
                                          OrderCase{u"f", u"é"},   // É is above F
                                          OrderCase{u"α", u"Β"},   // Greek upper-cases too
                                          OrderCase{u"Ё", u"я"})); // Cyrillic as well
+
+TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
+{
+    // Differences before, at and after the eighth unit, names shorter and longer than that,
+    // case-only differences and units far above Basic Latin.
+    const EntryList names{u"IMG_0001.jpg",
+                          u"img_0001.JPG",
+                          u"IMG_0001",
+                          u"IMG_000",
+                          u"IMG_00010.jpg",
+                          u"IMG_0002.jpg",
+                          u"ABCDEFGH",
+                          u"abcdefgh",
+                          u"ABCDEFGHI",
+                          u"abcdefghi",
+                          u"ABCDEFGH1",
+                          u"a",
+                          u"A",
+                          u"",
+                          u"\uffff",
+                          u"😀.png",
+                          u"照片_000001.jpeg",
+                          u"ÿ",
+                          u"Ÿ",
+                          u"ΣΣΣΣΣΣΣΣσ"};
+    EntryList expected = names;
+    std::sort(expected.begin(), expected.end(), NameOrderLess);
+    for (std::size_t shift = 0; shift < names.size(); ++shift) {
+        EntryList sorted = names;
+        std::rotate(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shift),
+                    sorted.end());
+        std::reverse(sorted.begin(), sorted.end());
+        SortNames(sorted);
+        EXPECT_EQ(sorted, expected) << "rotated by " << shift;
+    }
+}
 
 TEST(FolderScan, AppendsAfterWhatTheCandidateListHoldsWithoutSortingIt)
 {
