@@ -48,6 +48,12 @@ public:
     // Renames a file, never replacing an existing one: an existing target gives
     // std::errc::file_exists and leaves both files as they were.
     virtual std::error_code rename(const std::u16string& from, const std::u16string& to) = 0;
+
+    // A rename run names the folder it works in before its first rename and says when it is
+    // done, so that the port may resolve that folder once for all of them. Renames between
+    // the two calls behave exactly as without them.
+    virtual void beginRenames(const std::u16string& folder) { (void)folder; }
+    virtual void endRenames() {}
 };
 
 } // namespace quorvane

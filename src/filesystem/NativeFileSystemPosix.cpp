@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -47,12 +48,15 @@ std::u16string_view lastComponent(std::u16string_view path)
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
 
-int renameNoReplace(const char* from, const char* to)
+// Both names are relative to `folder` (AT_FDCWD for full paths).
+int renameNoReplace(int folder, const char* from, const char* to)
 {
 #ifdef SYS_renameat2
-    return static_cast<int>(
-        ::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+    return static_cast<int>(::syscall(SYS_renameat2, folder, from, folder, to, RENAME_NOREPLACE));
 #else
+    (void)folder;
+    (void)from;
+    (void)to;
     errno = ENOSYS;
     return -1;
 #endif
@@ -60,29 +64,50 @@ int renameNoReplace(const char* from, const char* to)
 
 // For file systems that refuse RENAME_NOREPLACE: a hard link fails on an existing target, so
 // nothing is replaced; the old name is dropped only once the new one is in place.
-std::error_code renameByLink(const char* from, const char* to)
+std::error_code renameByLink(int folder, const char* from, const char* to)
 {
-    if (::link(from, to) != 0) {
+    if (::linkat(folder, from, folder, to, 0) != 0) {
         const std::error_code linkError = lastError();
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
             return linkError;
         // No hard links here either (FAT and the like): check, then rename. The gap between
         // the two is the best such a file system allows.
         struct stat target;
-        if (::lstat(to, &target) == 0)
+        if (::fstatat(folder, to, &target, AT_SYMLINK_NOFOLLOW) == 0)
             return std::make_error_code(std::errc::file_exists);
         if (errno != ENOENT)
             return lastError();
-        if (::rename(from, to) != 0)
+        if (::renameat(folder, from, folder, to) != 0)
             return lastError();
         return {};
     }
-    if (::unlink(from) != 0) {
+    if (::unlinkat(folder, from, 0) != 0) {
         const std::error_code unlinkError = lastError();
-        ::unlink(to);
+        ::unlinkat(folder, to, 0);
         return unlinkError;
     }
     return {};
+}
+
+std::error_code renameIn(int folder, const std::string& from, const std::string& to)
+{
+    if (renameNoReplace(folder, from.c_str(), to.c_str()) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    return renameByLink(folder, from.c_str(), to.c_str());
+}
+
+// The name of `path` when it lies directly in `folder`.
+std::optional<std::u16string_view> nameIn(std::u16string_view folder, std::u16string_view path)
+{
+    if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != u'/')
+        return std::nullopt;
+    const std::u16string_view name = path.substr(folder.size() + 1);
+    if (name.find(u'/') != std::u16string_view::npos || name == u"." || name == u"..")
+        return std::nullopt;
+    return name;
 }
 
 } // namespace
@@ -153,17 +178,46 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
     return attributes;
 }
 
+NativeFileSystem::~NativeFileSystem()
+{
+    endRenames();
+}
+
+void NativeFileSystem::beginRenames(const std::u16string& folder)
+{
+    endRenames();
+    std::string bytes;
+    if (folder.empty() || !nativeBytesFromText(folder, bytes))
+        return;
+    // Without the handle every rename still works, by its full paths.
+    m_folderHandle = ::open(bytes.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderHandle >= 0)
+        m_folder = folder;
+}
+
+void NativeFileSystem::endRenames()
+{
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
+    m_folderHandle = -1;
+    m_folder.clear();
+}
+
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
-    std::string fromBytes;
-    std::string toBytes;
-    if (!nativeBytesFromText(from, fromBytes) || !nativeBytesFromText(to, toBytes))
+    if (m_folderHandle >= 0) {
+        const auto fromName = nameIn(m_folder, from);
+        const auto toName = nameIn(m_folder, to);
+        if (fromName && toName) {
+            if (!nativeBytesFromText(*fromName, m_fromBytes) ||
+                !nativeBytesFromText(*toName, m_toBytes))
+                return unrepresentableName();
+            return renameIn(m_folderHandle, m_fromBytes, m_toBytes);
+        }
+    }
+    if (!nativeBytesFromText(from, m_fromBytes) || !nativeBytesFromText(to, m_toBytes))
         return unrepresentableName();
-    if (renameNoReplace(fromBytes.c_str(), toBytes.c_str()) == 0)
-        return {};
-    if (errno != EINVAL && errno != ENOSYS)
-        return lastError();
-    return renameByLink(fromBytes.c_str(), toBytes.c_str());
+    return renameIn(AT_FDCWD, m_fromBytes, m_toBytes);
 }
 
 } // namespace quorvane

@@ -107,6 +107,12 @@ std::error_code renameThroughTemporary(const std::wstring& from, const std::wstr
 
 } // namespace
 
+NativeFileSystem::~NativeFileSystem() = default;
+
+// Windows resolves paths cheaply enough; every rename takes its full paths.
+void NativeFileSystem::beginRenames(const std::u16string&) {}
+void NativeFileSystem::endRenames() {}
+
 std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                              std::vector<FolderEntry>& entries)
 {

@@ -48,6 +48,21 @@ std::u16string_view nameAfterFolder(std::u16string_view path, std::u16string_vie
     return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
+// Holds the folder announced to the port for the renames of one run, whatever happens.
+class RenamesInFolder {
+public:
+    RenamesInFolder(FileSystem& fileSystem, const std::u16string& folder) : m_fileSystem(fileSystem)
+    {
+        m_fileSystem.beginRenames(folder);
+    }
+    ~RenamesInFolder() { m_fileSystem.endRenames(); }
+    RenamesInFolder(const RenamesInFolder&) = delete;
+    RenamesInFolder& operator=(const RenamesInFolder&) = delete;
+
+private:
+    FileSystem& m_fileSystem;
+};
+
 std::u16string numberText(std::size_t number)
 {
     const std::string digits = std::to_string(number);
@@ -152,8 +167,11 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
     report.folder = state.FolderPath;
     const std::size_t count = state.ChosenList.size();
     report.entries.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        report.entries.push_back(renameOne(state, i, fileSystem));
+    {
+        const RenamesInFolder renames(fileSystem, state.FolderPath);
+        for (std::size_t i = 0; i < count; ++i)
+            report.entries.push_back(renameOne(state, i, fileSystem));
+    }
     FinishRun(state, fileSystem, desktop, report);
     return report;
 }

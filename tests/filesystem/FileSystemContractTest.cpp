@@ -72,7 +72,8 @@ public:
     std::u16string folder() const override { return FullPath(u"", u"fake"); }
     void addFile(const std::u16string& name, const std::string& content) override
     {
-        m_fileSystem.addFile(folder(), name, content);
+        const auto [where, file] = SplitPath(path(name));
+        m_fileSystem.addFile(where, file, content);
     }
     void addFolder(const std::u16string& name) override
     {
@@ -188,6 +189,33 @@ TEST_P(FileSystemContract, ChangesOnlyTheCaseOfAName)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, u"PHOTO.jpg");
     EXPECT_EQ(harness->content(u"PHOTO.jpg"), "p");
+}
+
+TEST_P(FileSystemContract, RenamesInAnAnnouncedFolderBehaveAlike)
+{
+    harness->addFile(u"1.txt", "one");
+    harness->addFile(u"2.txt", "two");
+    harness->addFile(u"a.txt", "a");
+    harness->addFolder(u"sub");
+    harness->addFile(FullPath(u"sub", u"inner.txt"), "inner");
+
+    fs().beginRenames(harness->folder());
+    EXPECT_EQ(fs().rename(harness->path(u"1.txt"), harness->path(u"2.txt")),
+              std::errc::file_exists);
+    EXPECT_EQ(fs().rename(harness->path(u"gone.txt"), harness->path(u"b.txt")),
+              std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(fs().rename(harness->path(u"a.txt"), harness->path(u"照片.txt")));
+    // A path outside the folder itself still renames by its full path.
+    EXPECT_FALSE(fs().rename(harness->path(FullPath(u"sub", u"inner.txt")),
+                             harness->path(FullPath(u"sub", u"moved.txt"))));
+    fs().endRenames();
+
+    EXPECT_EQ(harness->content(u"1.txt"), "one");
+    EXPECT_EQ(harness->content(u"2.txt"), "two");
+    EXPECT_EQ(harness->content(u"照片.txt"), "a");
+    EXPECT_EQ(harness->content(FullPath(u"sub", u"moved.txt")), "inner");
+    EXPECT_FALSE(fs().rename(harness->path(u"照片.txt"), harness->path(u"a.txt")));
+    EXPECT_EQ(harness->content(u"a.txt"), "a");
 }
 
 INSTANTIATE_TEST_SUITE_P(
