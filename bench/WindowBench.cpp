@@ -1,0 +1,194 @@
+// The window's costs, offscreen, each to the end of the paint that shows the result:
+//   quorvane_window_bench first-paint window|empty   from main to the first paint of Form1, or of
+//                                                    an empty QMainWindow
+//   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2 with COUNT chosen
+//                                                    entries, and ">>" with COUNT candidates
+// Every figure is printed as "<measure> <count> <milliseconds>", one line each.
+
+#include "FileSets.h"
+#include "desktop/QtDesktop.h"
+#include "filesystem/NativeFileSystem.h"
+#include "filesystem/NativeText.h"
+#include "support/FakeDesktop.h"
+#include "window/AppIcon.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace quorvane;
+using Clock = std::chrono::steady_clock;
+
+// Notes when a widget gets a paint event.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop until the watched widget has been painted: the pass that delivered the
+// paint returns only once the paint is over.
+void waitForPaint(PaintWatch& watch)
+{
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int firstPaint(int argc, char** argv, Clock::time_point start, const std::string& kind)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    if (kind != "window") {
+        // "labelled" draws one caption, so it pays the font system's start like any window
+        // with text; "empty" draws none.
+        QMainWindow window;
+        if (kind == "labelled")
+            window.setCentralWidget(new QLabel(QStringLiteral("执行")));
+        PaintWatch watch(&window);
+        window.show();
+        waitForPaint(watch);
+        std::printf("first-paint-%s 0 %.3f\n", kind.c_str(), millisecondsSince(start));
+        return 0;
+    }
+    // As main.cpp builds it.
+    QApplication::setWindowIcon(AppIcon());
+    NativeFileSystem fileSystem;
+    QtDesktop desktop;
+    MainWindow window(desktop, fileSystem);
+    desktop.setOwner(&window);
+    PaintWatch watch(&window);
+    window.show();
+    waitForPaint(watch);
+    std::printf("first-paint-window 0 %.3f\n", millisecondsSince(start));
+    return 0;
+}
+
+void sendKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+int lists(int argc, char** argv, std::size_t count, int repeats)
+{
+    QApplication application(argc, argv);
+    const std::string folder =
+        std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/var/tmp") +
+        "/quorvane-window-bench-" + std::to_string(::getpid());
+    bench::MakeFileSet(folder, count);
+
+    NativeFileSystem fileSystem;
+    FakeDesktop desktop;
+    desktop.folders.push_back(textFromNativeBytes(folder));
+    MainWindow window(desktop, fileSystem);
+    window.show();
+    auto* chosenView = window.findChild<QAbstractItemView*>(QStringLiteral("List1"));
+    auto* newName = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+    auto* chooseFolder = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* moveAll = window.findChild<QPushButton*>(QStringLiteral("Command4"));
+    auto* moveAllBack = window.findChild<QPushButton*>(QStringLiteral("Command7"));
+    if (chosenView == nullptr || newName == nullptr || chooseFolder == nullptr ||
+        moveAll == nullptr || moveAllBack == nullptr) {
+        std::fputs("window bench: a control is missing\n", stderr);
+        return 1;
+    }
+    PaintWatch watch(chosenView->viewport());
+    waitForPaint(watch);
+    chooseFolder->click();
+    QCoreApplication::processEvents();
+    if (window.state().CandidateList.size() != count) {
+        std::fputs("window bench: the folder did not load\n", stderr);
+        return 1;
+    }
+
+    std::vector<double> moves;
+    for (int i = 0; i < repeats; ++i) {
+        watch.painted = false;
+        const auto start = Clock::now();
+        moveAll->click();
+        waitForPaint(watch);
+        moves.push_back(millisecondsSince(start));
+        moveAllBack->click();
+        QCoreApplication::processEvents();
+    }
+    moveAll->click();
+    QCoreApplication::processEvents();
+
+    newName->setFocus();
+    std::vector<double> keystrokes;
+    for (int i = 0; i < repeats * 4; ++i) {
+        const bool typing = i % 2 == 0;
+        watch.painted = false;
+        const auto start = Clock::now();
+        if (typing)
+            sendKey(newName, Qt::Key_T, QStringLiteral("t"));
+        else
+            sendKey(newName, Qt::Key_Backspace, QString());
+        waitForPaint(watch);
+        keystrokes.push_back(millisecondsSince(start));
+    }
+    if (window.state().ChosenList.size() != count || newName->text() != QString()) {
+        std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
+        return 1;
+    }
+    std::printf("window-move-all %zu %.3f\n", count, median(moves));
+    std::printf("window-keystroke %zu %.3f\n", count, median(keystrokes));
+    bench::RemoveFolder(folder);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = Clock::now();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "first-paint" &&
+        (args[1] == "window" || args[1] == "empty" || args[1] == "labelled"))
+        return firstPaint(argc, argv, start, args[1]);
+    if (args.size() >= 2 && args[0] == "lists") {
+        const int repeats = args.size() > 2 ? std::atoi(args[2].c_str()) : 5;
+        return lists(argc, argv, std::strtoull(args[1].c_str(), nullptr, 10), repeats);
+    }
+    std::fputs("usage: quorvane_window_bench first-paint window|empty|labelled\n"
+               "       quorvane_window_bench lists COUNT [REPEATS]\n",
+               stderr);
+    return 2;
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The same rename of COUNT files by Quorvane's driver, Debian's Perl `rename`, a Python os.rename
+# loop and a bare readdir + renameat2 loop (the floor), as whole processes timed by hyperfine,
+# every run on a freshly made file set.
+# Usage: bench/peers.sh DRIVER OUTPUT-FOLDER [COUNT] [RUNS]
+# Writes OUTPUT-FOLDER/peers-<place>-<job>.json (hyperfine's export) and prints medians and ratios.
+set -euo pipefail
+
+driver=$(realpath "$1")
+out=$(realpath -m "$2")
+count=${3:-100000}
+runs=${4:-5}
+mkdir -p "$out"
+
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+perl_rename=$(command -v file-rename || command -v rename)
+
+disk_root=${QUORVANE_BENCH_DISK:-$(dirname "$driver")/data}
+places=("disk:$disk_root/peers-$$")
+if [ -w /dev/shm ]; then
+    places+=("shm:/dev/shm/quorvane-peers-$$")
+fi
+cleanup() {
+    for place in "${places[@]}"; do rm -rf "${place#*:}"; done
+}
+trap cleanup EXIT
+
+# The running number and the find-and-replace, each applied to the base only, as Quorvane does.
+perl_prefix='$::n++; my $e = /(\.[^.]*)\z/ ? $1 : ""; $_ = "trip$::n$e"'
+perl_replace='my $e = s/(\.[^.]*)\z// ? $1 : ""; s/_/-/g; $_ .= $e'
+python_loop='
+import os, sys
+job, folder = sys.argv[1], sys.argv[2]
+os.chdir(folder)
+for number, name in enumerate(os.listdir("."), 1):
+    base, dot, extension = name.rpartition(".")
+    if not dot:
+        base, extension = name, ""
+    else:
+        extension = "." + extension
+    if job == "prefix":
+        new = "trip%d%s" % (number, extension)
+    else:
+        new = base.replace("_", "-") + extension
+    os.rename(name, new)
+'
+
+for place in "${places[@]}"; do
+    label=${place%%:*}
+    folder=${place#*:}
+    mkdir -p "$folder"
+    for job in prefix replace; do
+        if [ "$job" = prefix ]; then
+            args="prefix trip"
+            perl_expr=$perl_prefix
+        else
+            args="replace _ -"
+            perl_expr=$perl_replace
+        fi
+        echo "== $count files, $job, $label ($(stat -f -c %T "$folder"))"
+        hyperfine --style basic --runs "$runs" \
+            --prepare "'$driver' make '$folder' $count" \
+            --export-json "$out/peers-$label-$job.json" \
+            -n Quorvane "'$driver' job $args '$folder'" \
+            -n renameat2 "'$driver' floor $args '$folder'" \
+            -n "Perl rename" "find '$folder' -mindepth 1 -maxdepth 1 -type f -print0 | '$perl_rename' -0 -d -e '$perl_expr'" \
+            -n "Python os.rename" "'$python' -c '$python_loop' $job '$folder'" \
+            >/dev/null
+        "$python" - "$out/peers-$label-$job.json" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+quorvane = next(r["median"] for r in results if r["command"] == "Quorvane")
+for r in results:
+    print(f'  {r["command"]:<18} median {r["median"]:8.3f} s   Quorvane / this = {quorvane / r["median"]:.2f}')
+PY
+    done
+done

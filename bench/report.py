@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Turns the results of one scripts/bench run into the table of docs/performance.md."""
+import json
+import statistics
+import sys
+from pathlib import Path
+
+results = Path(sys.argv[1])
+output = Path(sys.argv[2])
+machine = json.loads((results / "machine.json").read_text())
+
+# --- Google Benchmark: medians by name, with the library's suffixes taken off -----------------
+core = {}
+for run in json.loads((results / "core.json").read_text())["benchmarks"]:
+    if run.get("aggregate_name") != "median":
+        continue
+    parts = [p for p in run["run_name"].split("/") if ":" not in p and p != "manual_time"]
+    unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+    core["/".join(parts)] = run["real_time"] * unit
+
+
+def seconds(name):
+    return core.get(name)
+
+
+def show(value):
+    if value is None:
+        return "–"
+    if value >= 1:
+        return f"{value:.2f} s"
+    if value >= 1e-3:
+        return f"{value * 1e3:.3g} ms"
+    if value >= 1e-6:
+        return f"{value * 1e6:.3g} µs"
+    return f"{value * 1e9:.3g} ns"
+
+
+def ratio(a, b):
+    return None if a is None or b is None or b == 0 else a / b
+
+
+def showRatio(value):
+    return "–" if value is None else f"{value:.2f} ×"
+
+
+sizes = [1000, 10000, 100000]
+places = [p for p in ("disk", "shm") if any(k.endswith(f"/{p}/1000") for k in core)]
+lines = []
+out = lines.append
+
+out("# Performance")
+out("")
+out("Every figure is a median. Each Quorvane measurement stands beside its floor, a bare system-call "
+    "loop over the same folder measured in the same binary and run, and the ratio is what counts: "
+    "the machine is shared and noisy, the ratios much less so.")
+out("")
+out("## Machine and run")
+out("")
+out(f"- Date: {machine['date']}")
+out(f"- Command: `{machine['command']}`")
+out(f"- CPU: {machine['cpu']}, {machine['nproc']} cores; kernel {machine['kernel']}")
+for place in places:
+    out(f"- File system `{place}`: {machine['places'][place]}")
+out(f"- Compiler build: Release (`cmake --preset bench`); Google Benchmark {machine['benchmark']}, "
+    f"hyperfine {machine['hyperfine']}")
+out("")
+
+targets = []
+
+
+def target(what, measured, limit, text):
+    met = measured is not None and measured <= limit
+    targets.append((what, text, "met" if met else ("not measured" if measured is None else "missed")))
+
+
+out("## Folder scan: `LoadFolder` against a bare `readdir` loop")
+out("")
+out("| files | place | readdir (d_type) | readdir + fstatat | LoadFolder | LoadFolder / readdir |")
+out("|---:|---|---:|---:|---:|---:|")
+for n in sizes:
+    for place in places:
+        base = seconds(f"LoadFolder/readdir/{place}/{n}")
+        stat = seconds(f"LoadFolder/readdir+fstatat/{place}/{n}")
+        load = seconds(f"LoadFolder/Quorvane/{place}/{n}")
+        out(f"| {n:,} | {place} | {show(base)} | {show(stat)} | {show(load)} | {showRatio(ratio(load, base))} |")
+        if n == 100000:
+            r = ratio(load, base)
+            target(f"LoadFolder ≤ 2.5 × readdir ({place})", r, 2.5, showRatio(r))
+out("")
+
+out("## Rename run: `RunRename` against a bare `renameat2(RENAME_NOREPLACE)` loop")
+out("")
+out("`RunRename` includes its refresh (the folder scanned again, everything moved across); "
+    "the floor renames the same names and nothing else. The files are set back outside the timed region.")
+out("")
+out("| files | place | renameat2 loop | Prefix | Suffix | Replace | Prefix / floor | Suffix / floor | Replace / floor |")
+out("|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+for n in sizes:
+    for place in places:
+        floor = seconds(f"RunRename/renameat2/{place}/{n}")
+        modes = [seconds(f"RunRename/{m}/{place}/{n}") for m in ("Prefix", "Suffix", "Replace")]
+        out(f"| {n:,} | {place} | {show(floor)} | " + " | ".join(show(m) for m in modes) + " | "
+            + " | ".join(showRatio(ratio(m, floor)) for m in modes) + " |")
+        if n == 100000:
+            worst = max((ratio(m, floor) for m in modes if m is not None), default=None)
+            target(f"RunRename ≤ 1.10 × renameat2 loop ({place}, worst mode)", worst, 1.10, showRatio(worst))
+out("")
+
+out("## List moves and the preview (memory only)")
+out("")
+moves = ["Moves/MoveAllToChosen", "Moves/MoveSelectedToChosen(last)", "Moves/MoveSelectedUp",
+         "Moves/MoveSelectedDown", "Moves/ClearAll", "Preview/ApplyNamePreview"]
+out("| files | " + " | ".join(m.split("/")[1] for m in moves) + " |")
+out("|---:|" + "---:|" * len(moves))
+for n in sizes:
+    out(f"| {n:,} | " + " | ".join(show(seconds(f"{m}/{n}")) for m in moves) + " |")
+preview = seconds("Preview/ApplyNamePreview/100000")
+target("ApplyNamePreview ≤ 5 ms at 100,000", None if preview is None else preview * 1e3, 5.0, show(preview))
+out("")
+
+# Growth: each step is 10 × the files; a linear cost grows 10 ×, a quadratic one 100 ×. The
+# floors are the kernel's own growth and are shown for comparison, not judged.
+floors = ("/readdir/", "/readdir+fstatat/", "/renameat2/")
+growth = []
+for name in sorted(core):
+    if not name.endswith("/100000"):
+        continue
+    small = core.get(name[: -len("100000")] + "10000")
+    if small and small > 1e-6:
+        growth.append((name[: -len("/100000")], core[name] / small))
+judged = [g for g in growth if not any(f in g[0] + "/" for f in floors)]
+if judged:
+    worst = max(judged, key=lambda g: g[1])
+    out("Growth from 10,000 to 100,000 files (linear is 10 ×, quadratic 100 ×): "
+        + ", ".join(f"{n} {g:.1f} ×" for n, g in growth) + ".")
+    # Halfway between linear and quadratic on a log scale.
+    target("no quadratic step (growth 10k → 100k ≤ 31.6 ×, floors excluded)", worst[1], 31.6,
+           f"largest {worst[1]:.1f} × ({worst[0]})")
+    out("")
+
+out("## Whole processes against the peers (hyperfine, 100,000 files, a fresh file set for every run)")
+out("")
+out("| place | job | Quorvane driver | renameat2 loop | Perl `rename` | Python `os.rename` | Quorvane / Perl | Quorvane / Python | Quorvane / floor |")
+out("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+for place in places:
+    for job in ("prefix", "replace"):
+        path = results / f"peers-{place}-{job}.json"
+        if not path.exists():
+            continue
+        medians = {r["command"]: r["median"] for r in json.loads(path.read_text())["results"]}
+        q = medians.get("Quorvane")
+        f = medians.get("renameat2")
+        perl = medians.get("Perl rename")
+        py = medians.get("Python os.rename")
+        out(f"| {place} | {job} | {show(q)} | {show(f)} | {show(perl)} | {show(py)} | "
+            f"{showRatio(ratio(q, perl))} | {showRatio(ratio(q, py))} | {showRatio(ratio(q, f))} |")
+        limit = 0.6 if place == "shm" else 0.8
+        target(f"driver ≤ {limit} × Perl rename ({place}, {job})", ratio(q, perl), limit, showRatio(ratio(q, perl)))
+        if place == "disk":
+            target(f"driver ≤ 1.25 × renameat2 loop (disk, {job})", ratio(q, f), 1.25, showRatio(ratio(q, f)))
+out("")
+
+rss = (results / "rss.txt").read_text().split() if (results / "rss.txt").exists() else []
+peak = int(rss[1]) / 1024 if len(rss) >= 2 else None
+out("## Peak memory")
+out("")
+out(f"A whole session in one process (the driver: load 100,000 files, move them across, preview, "
+    f"rename, refresh): peak RSS {'–' if peak is None else f'{peak:.1f} MiB'}.")
+out("")
+target("peak RSS ≤ 150 MB for 100,000 files", None if peak is None else peak * 1.048576, 150, "–" if peak is None else f"{peak * 1.048576:.1f} MB")
+
+window = results / "window.txt"
+out("## The window (offscreen)")
+out("")
+if window.exists() and window.read_text().strip():
+    figures = {}
+    for line in window.read_text().splitlines():
+        measure, count, ms = line.split()
+        figures.setdefault((measure, int(count)), []).append(float(ms))
+    out("| files | keystroke in Text2 to the next paint of List1 | \">>\" to the next paint of List1 |")
+    out("|---:|---:|---:|")
+    for n in sizes:
+        k = figures.get(("window-keystroke", n))
+        m = figures.get(("window-move-all", n))
+        out(f"| {n:,} | {'–' if not k else f'{statistics.median(k):.2f} ms'} | {'–' if not m else f'{statistics.median(m):.2f} ms'} |")
+    k = figures.get(("window-keystroke", 100000))
+    m = figures.get(("window-move-all", 100000))
+    target("keystroke ≤ 16 ms to the next paint", k and statistics.median(k), 16, "–" if not k else f"{statistics.median(k):.2f} ms")
+    target("\">>\" ≤ 100 ms to the next paint", m and statistics.median(m), 100, "–" if not m else f"{statistics.median(m):.2f} ms")
+    fw = figures.get(("first-paint-window", 0))
+    fe = figures.get(("first-paint-empty", 0))
+    if fw and fe:
+        r = statistics.median(fw) / statistics.median(fe)
+        out("")
+        out(f"From `main` to the first paint ({len(fw)} processes each): Form1 {statistics.median(fw):.1f} ms, "
+            f"an empty QMainWindow {statistics.median(fe):.1f} ms, ratio {r:.2f} ×.")
+        target("first paint ≤ 1.3 × an empty QMainWindow", r, 1.3, f"{r:.2f} ×")
+        fl = figures.get(("first-paint-labelled", 0))
+        if fl:
+            rl = statistics.median(fw) / statistics.median(fl)
+            out(f"The same QMainWindow with one caption (\"执行\" in a QLabel) takes {statistics.median(fl):.1f} ms: "
+                f"its first text starts the font system (fontconfig reads its configuration, the CJK faces are opened), "
+                f"which the empty window never does. Form1 against it: {rl:.2f} ×.")
+            target("first paint ≤ 1.3 × a QMainWindow with one caption", rl, 1.3, f"{rl:.2f} ×")
+else:
+    out("Not measured in this run: the window did not build.")
+    for what in ("keystroke ≤ 16 ms to the next paint", "\">>\" ≤ 100 ms to the next paint",
+                 "first paint ≤ 1.3 × an empty QMainWindow"):
+        target(what, None, 0, "–")
+out("")
+
+out("## Targets")
+out("")
+out("| target | measured | |")
+out("|---|---:|---|")
+for what, text, verdict in targets:
+    out(f"| {what} | {text} | {verdict} |")
+out("")
+
+text = "\n".join(lines)
+output.parent.mkdir(parents=True, exist_ok=True)
+previous = output.read_text() if output.exists() else ""
+# Notes written by hand below the marker survive a rerun.
+marker = "<!-- notes -->"
+kept = previous[previous.index(marker):] if marker in previous else marker + "\n"
+output.write_text(text + "\n" + kept)
+print(text)
