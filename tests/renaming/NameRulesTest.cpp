@@ -1,4 +1,5 @@
 #include "renaming/NameRules.h"
+#include "state/ListMoves.h"
 
 #include "filesystem/FileSystem.h"
 
@@ -45,6 +46,21 @@ TEST(Preview, NumbersWithPlainDigitsAndKeepsNoDotNamesWithoutExtension)
     EXPECT_EQ(state.ChosenList[11], u"new12.txt");
     EXPECT_EQ(state.ChosenList[12], u"new13");
     EXPECT_EQ(state.ChosenList[13], u"new14.txt");
+}
+
+TEST(Preview, HasNoCapOnTheNumberOfEntries)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    for (int i = 0; i < 40000; ++i)
+        state.CandidateList.push_back(u"f.txt");
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"n");
+    ASSERT_EQ(state.ChosenList.size(), 40000u);
+    EXPECT_EQ(state.ChosenList[32766], u"n32767.txt");
+    EXPECT_EQ(state.ChosenList[32767], u"n32768.txt");
+    EXPECT_EQ(state.ChosenList.back(), u"n40000.txt");
+    EXPECT_EQ(state.OldPathList.size(), 40000u);
 }
 
 TEST(Preview, RunsOnlyWhenTheNewNameChanges)
