@@ -273,6 +273,7 @@ void renameFloor(benchmark::State& state, Place place, std::size_t count)
         setSeconds(state, start);
         for (const NamePair& pair : pairs)
             ::renameat(dir, pair.to.c_str(), dir, pair.from.c_str());
+        ::syncfs(dir);
         if (failed != 0)
             state.SkipWithError("the floor loop failed to rename");
     }
@@ -306,6 +307,7 @@ void runRename(benchmark::State& state, Place place, std::size_t count, RenameMo
                 ::rename(bytes(entry.newPath).c_str(), bytes(entry.oldPath).c_str());
             }
         }
+        bench::Settle(folder);
         if (renamed != count)
             state.SkipWithError("the run left files unrenamed");
     }

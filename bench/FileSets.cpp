@@ -71,7 +71,17 @@ void MakeFileSet(const std::string& folder, std::size_t count)
             fail("cannot make a file in " + folder);
         ::close(file);
     }
+    ::syncfs(dir);
     ::close(dir);
+}
+
+void Settle(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::syncfs(dir);
+        ::close(dir);
+    }
 }
 
 void RemoveFolder(const std::string& folder)

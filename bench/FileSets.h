@@ -24,6 +24,10 @@ std::string FileSetName(std::size_t index);
 // in a shuffled order, so that no file system hands them back already sorted.
 void MakeFileSet(const std::string& folder, std::size_t count);
 
+// Writes back what is pending on the folder's file system, so that the writeback of one
+// measurement's set-up does not land inside the next measurement.
+void Settle(const std::string& folder);
+
 void RemoveFolder(const std::string& folder);
 
 // The file system type of a folder, as `stat -f` names it ("tmpfs", "ext2/ext3", ...).
