@@ -2,6 +2,7 @@
 
 #include "renaming/NameRules.h"
 
+#include <span>
 #include <utility>
 
 namespace quorvane {
@@ -17,8 +18,8 @@ void deriveAfterExtensionsEmptied(RenameState& state)
 
 // Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
 // companions travel with it, so every position keeps pairing an entry with its own file.
-void moveSelected(EntryList& list, Selection& selection, int step, EntryList* companions[],
-                  std::size_t companionCount)
+void moveSelected(EntryList& list, Selection& selection, int step,
+                  std::span<EntryList* const> companions = {})
 {
     if (!selection || *selection >= list.size() || list[*selection].empty())
         return;
@@ -27,19 +28,18 @@ void moveSelected(EntryList& list, Selection& selection, int step, EntryList* co
         return;
     const std::size_t to = step < 0 ? from - 1 : from + 1;
     std::swap(list[from], list[to]);
-    for (std::size_t c = 0; c < companionCount; ++c) {
-        EntryList& companion = *companions[c];
-        if (from < companion.size() && to < companion.size())
-            std::swap(companion[from], companion[to]);
+    for (EntryList* companion : companions) {
+        if (from < companion->size() && to < companion->size())
+            std::swap((*companion)[from], (*companion)[to]);
     }
     selection = to;
 }
 
 void moveChosenThenCandidate(RenameState& state, int step)
 {
-    EntryList* companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
-    moveSelected(state.ChosenList, state.ChosenSelection, step, companions, 3);
-    moveSelected(state.CandidateList, state.CandidateSelection, step, nullptr, 0);
+    EntryList* const companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
+    moveSelected(state.ChosenList, state.ChosenSelection, step, companions);
+    moveSelected(state.CandidateList, state.CandidateSelection, step);
 }
 
 // Takes the selected entry out of `from` and appends it to `to`; the selection goes.

@@ -37,17 +37,6 @@ void FakeFileSystem::addEntry(const std::u16string& folder, Node node)
     m_folders[folder].push_back(std::move(node));
 }
 
-void FakeFileSystem::removeFolder(const std::u16string& path)
-{
-    m_folders.erase(path);
-    const auto parts = SplitPath(path);
-    auto found = m_folders.find(parts.first);
-    if (found != m_folders.end()) {
-        std::erase_if(found->second,
-                      [&parts](const Node& node) { return node.name == parts.second; });
-    }
-}
-
 const FakeFileSystem::Node* FakeFileSystem::find(const std::u16string& path) const
 {
     auto [folder, name] = SplitPath(path);

@@ -23,7 +23,6 @@ public:
     void addFile(const std::u16string& folder, const std::u16string& name,
                  std::string content = {});
     void addEntry(const std::u16string& folder, Node node);
-    void removeFolder(const std::u16string& path);
 
     bool exists(const std::u16string& path) const;
     std::optional<std::string> content(const std::u16string& path) const;
