@@ -9,6 +9,7 @@
 #include "renaming/RenameRun.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 
@@ -26,23 +27,6 @@ void check(bool holds)
 {
     if (!holds)
         std::abort();
-}
-
-// The replacement rule, written the plain way.
-std::u16string replacedReference(std::u16string_view text, std::u16string_view find,
-                                 std::u16string_view replacement)
-{
-    std::u16string result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!find.empty() && text.substr(i, find.size()) == find) {
-            result += replacement;
-            i += find.size();
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
 }
 
 void checkDerivations(std::u16string_view name)
@@ -128,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& field : fields) {
         checkDerivations(field);
         for (const auto& find : fields)
-            check(ReplaceAll(field, find, fields[4]) == replacedReference(field, find, fields[4]));
+            check(ReplaceAll(field, find, fields[4]) == ReplacedReference(field, find, fields[4]));
     }
 
     FakeFileSystem fs;
@@ -155,19 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParallel(state);
 
     for (std::size_t i = 0; i < state.ChosenList.size(); ++i) {
-        std::u16string expected;
-        switch (state.RenameMode) {
-        case RenameMode::Prefix:
-            expected = state.ChosenList[i];
-            break;
-        case RenameMode::Suffix:
-            expected = state.BaseList[i] + u"." + state.NewSuffixText;
-            break;
-        case RenameMode::Replace:
-            expected = replacedReference(state.BaseList[i], state.FindText, state.ReplaceText) +
-                       state.ExtensionList[i];
-            break;
-        }
+        const std::u16string expected = PromisedName(state, i);
         check(NewName(state, i) == expected);
         check(NewPath(state, i) == FullPath(u"f", expected));
     }

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "filesystem/PathSeparator.h"
+
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace quorvane {
-
-// The separator that joins a folder path and a name.
-#ifdef _WIN32
-inline constexpr char16_t PathSeparator = u'\\';
-#else
-inline constexpr char16_t PathSeparator = u'/';
-#endif
 
 enum class EntryKind {
     File,

@@ -1,5 +1,6 @@
 #include "filesystem/NativeFileSystem.h"
 #include "filesystem/NativeText.h"
+#include "filesystem/RenameCheck.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -205,6 +206,8 @@ void NativeFileSystem::endRenames()
 
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
+    if (const std::error_code refused = CheckRename(from, to))
+        return refused;
     if (m_folderHandle >= 0) {
         const auto fromName = nameIn(m_folder, from);
         const auto toName = nameIn(m_folder, to);

@@ -1,5 +1,6 @@
 #include "filesystem/NativeFileSystem.h"
 #include "filesystem/NativeText.h"
+#include "filesystem/RenameCheck.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -24,8 +25,19 @@ std::error_code errorFromWindows(DWORD code)
         return std::make_error_code(std::errc::no_such_file_or_directory);
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_WRITE_PROTECT:
         return std::make_error_code(std::errc::permission_denied);
+    case ERROR_WRITE_PROTECT:
+        return std::make_error_code(std::errc::read_only_file_system);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+        return std::make_error_code(std::errc::io_error);
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_BUSY:
+        return std::make_error_code(std::errc::device_or_resource_busy);
     case ERROR_FILENAME_EXCED_RANGE:
         return std::make_error_code(std::errc::filename_too_long);
     case ERROR_INVALID_NAME:
@@ -41,38 +53,10 @@ std::error_code errorFromWindows(DWORD code)
 
 constexpr DWORD hiddenBits = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// Without the "\\?\" prefix Windows refuses longer names and paths, saying only that the
-// path was not found.
-constexpr std::size_t longestName = 255;
-constexpr std::size_t longestPath = MAX_PATH - 1;
-
 std::wstring_view lastComponent(std::wstring_view path)
 {
     const auto separator = path.find_last_of(L"\\/");
     return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-}
-
-// Win32 drops trailing dots and blanks from a name, so the file would end up under another
-// name than the one asked for (and reported).
-bool endsInDotOrBlank(std::wstring_view name)
-{
-    return !name.empty() && (name.back() == L'.' || name.back() == L' ');
-}
-
-// Half of a surrogate pair, as a find text cut through an emoji leaves behind: a broken
-// character that POSIX refuses too and that not every Windows file system keeps.
-bool holdsUnpairedSurrogate(std::wstring_view name)
-{
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const wchar_t unit = name[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-            name[i + 1] <= 0xDFFF) {
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
@@ -156,15 +140,10 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
 
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
+    if (const std::error_code refused = CheckRename(from, to))
+        return refused;
     const std::wstring source = wideFromText(from);
     const std::wstring target = wideFromText(to);
-    if (endsInDotOrBlank(lastComponent(target)))
-        return std::make_error_code(std::errc::invalid_argument);
-    if (holdsUnpairedSurrogate(lastComponent(target)))
-        return std::make_error_code(std::errc::illegal_byte_sequence);
-    if (lastComponent(target).size() > longestName || target.size() > longestPath ||
-        source.size() > longestPath)
-        return std::make_error_code(std::errc::filename_too_long);
     if (source != target && sameIgnoringCase(source, target))
         return renameThroughTemporary(source, target);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.

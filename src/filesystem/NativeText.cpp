@@ -122,6 +122,32 @@ bool nativeBytesFromText(std::u16string_view text, std::string& bytes)
     return true;
 }
 
+std::optional<std::size_t> nativeByteCount(std::u16string_view text)
+{
+    std::size_t count = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            count += 1;
+        } else if (unit < 0x800) {
+            count += 2;
+        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return std::nullopt;
+            ++i;
+            count += 4;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)
+                return std::nullopt;
+            count += 1;
+        } else {
+            count += 3;
+        }
+    }
+    return count;
+}
+
 #ifdef _WIN32
 std::wstring wideFromText(std::u16string_view text)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ std::u16string textFromNativeBytes(std::string_view bytes);
 // The way back. Fails (returns false) only for text that no name on disk can hold: a lone
 // surrogate outside U+DC80..U+DCFF.
 bool nativeBytesFromText(std::u16string_view text, std::string& bytes);
+
+// How many bytes nativeBytesFromText makes of the text, without making them; nothing for a
+// text that no name on disk can hold.
+std::optional<std::size_t> nativeByteCount(std::u16string_view text);
 
 #ifdef _WIN32
 // Windows names are UTF-16 already; wchar_t and char16_t share their code units.

@@ -1,6 +1,6 @@
 #include "renaming/NameRules.h"
 
-#include "filesystem/FileSystem.h"
+#include "filesystem/PathSeparator.h"
 
 #include <charconv>
 
@@ -34,6 +34,12 @@ void ApplyNamePreview(RenameState& state)
     }
 }
 
+void PreviewAfterMove(RenameState& state)
+{
+    if (state.RenameMode == RenameMode::Prefix && !state.NewNameText.empty())
+        ApplyNamePreview(state);
+}
+
 void SetNewNameText(RenameState& state, std::u16string text)
 {
     if (text == state.NewNameText)
@@ -42,45 +48,59 @@ void SetNewNameText(RenameState& state, std::u16string text)
     ApplyNamePreview(state);
 }
 
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
-                          std::u16string_view replacement)
+void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16string_view find,
+                    std::u16string_view replacement)
 {
-    if (find.empty())
-        return std::u16string(text);
-    std::u16string result;
-    result.reserve(text.size());
+    if (find.empty()) {
+        out.append(text);
+        return;
+    }
     std::size_t from = 0;
     for (;;) {
         const std::size_t hit = text.find(find, from);
         if (hit == std::u16string_view::npos)
             break;
-        result.append(text.substr(from, hit - from));
-        result.append(replacement);
+        out.append(text.substr(from, hit - from));
+        out.append(replacement);
         from = hit + find.size();
     }
-    result.append(text.substr(from));
+    out.append(text.substr(from));
+}
+
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
+                          std::u16string_view replacement)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    AppendReplaced(result, text, find, replacement);
     return result;
+}
+
+std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
+                              std::u16string& buffer)
+{
+    switch (state.RenameMode) {
+    case RenameMode::Prefix:
+        return entryAt(state.ChosenList, position);
+    case RenameMode::Suffix:
+        buffer.assign(entryAt(state.BaseList, position));
+        buffer.push_back(u'.');
+        buffer.append(state.NewSuffixText);
+        return buffer;
+    case RenameMode::Replace:
+        buffer.clear();
+        AppendReplaced(buffer, entryAt(state.BaseList, position), state.FindText,
+                       state.ReplaceText);
+        buffer.append(entryAt(state.ExtensionList, position));
+        return buffer;
+    }
+    return {};
 }
 
 std::u16string NewName(const RenameState& state, std::size_t position)
 {
-    switch (state.RenameMode) {
-    case RenameMode::Prefix:
-        return std::u16string(entryAt(state.ChosenList, position));
-    case RenameMode::Suffix: {
-        std::u16string name(entryAt(state.BaseList, position));
-        name.push_back(u'.');
-        name.append(state.NewSuffixText);
-        return name;
-    }
-    case RenameMode::Replace: {
-        std::u16string name =
-            ReplaceAll(entryAt(state.BaseList, position), state.FindText, state.ReplaceText);
-        name.append(entryAt(state.ExtensionList, position));
-        return name;
-    }
-    }
-    return {};
+    std::u16string buffer;
+    return std::u16string(NewNameIn(state, position, buffer));
 }
 
 std::u16string NewPath(const RenameState& state, std::size_t position)

@@ -1,43 +1,19 @@
 #include "renaming/RenameRun.h"
 
 #include "filesystem/NativeText.h"
+#include "filesystem/PathSeparator.h"
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvane {
 
 namespace {
 
 constexpr std::size_t listedFailures = 10;
-
-const std::u16string& textOfMode(const RenameState& state)
-{
-    switch (state.RenameMode) {
-    case RenameMode::Suffix:
-        return state.NewSuffixText;
-    case RenameMode::Replace:
-        return state.FindText;
-    case RenameMode::Prefix:
-        break;
-    }
-    return state.NewNameText;
-}
-
-const char16_t* noticeForMissingText(RenameMode mode)
-{
-    switch (mode) {
-    case RenameMode::Suffix:
-        return u"请输入要更改的文件后缀";
-    case RenameMode::Replace:
-        return u"请将替换的字符输入完整";
-    case RenameMode::Prefix:
-        break;
-    }
-    return u"请输入要更改的文件名";
-}
 
 std::u16string_view nameAfterFolder(std::u16string_view path, std::u16string_view folder)
 {
@@ -69,22 +45,17 @@ std::u16string numberText(std::size_t number)
     return std::u16string(digits.begin(), digits.end());
 }
 
-RenameEntry renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem)
+RenameEntry renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+                      std::u16string& nameBuffer)
 {
     RenameEntry entry;
+    const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
     if (position < state.OldPathList.size())
         entry.oldPath = state.OldPathList[position];
-    const std::u16string newName = NewName(state, position);
     entry.newPath = FullPath(state.FolderPath, newName);
-    if (position >= state.OldPathList.size()) {
-        entry.outcome = RenameOutcome::Failed;
-        entry.error = std::make_error_code(std::errc::no_such_file_or_directory);
-    } else if (IsUnsafeName(newName)) {
-        // A typed separator or ".." would move the file out of its folder.
-        entry.outcome = RenameOutcome::Failed;
-        entry.error = std::make_error_code(std::errc::invalid_argument);
-    } else if (entry.oldPath == entry.newPath) {
-        entry.outcome = RenameOutcome::Unchanged;
+    if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName)) {
+        entry.outcome = settled->outcome;
+        entry.error = settled->error;
     } else if (const std::error_code error = fileSystem.rename(entry.oldPath, entry.newPath)) {
         entry.outcome = RenameOutcome::Failed;
         entry.error = error;
@@ -96,6 +67,45 @@ RenameEntry renameOne(const RenameState& state, std::size_t position, FileSystem
 
 } // namespace
 
+const char16_t* RefusalNotice(const RenameState& state)
+{
+    if (state.ChosenList.empty())
+        return u"请先从列表1中选出要操作的文件";
+    // Without a folder the new paths would point into the root folder.
+    if (state.FolderPath.empty())
+        return u"请先选择文件夹";
+    switch (state.RenameMode) {
+    case RenameMode::Prefix:
+        return state.NewNameText.empty() ? u"请输入要更改的文件名" : nullptr;
+    case RenameMode::Suffix:
+        return state.NewSuffixText.empty() ? u"请输入要更改的文件后缀" : nullptr;
+    case RenameMode::Replace:
+        return state.FindText.empty() ? u"请将替换的字符输入完整" : nullptr;
+    }
+    return nullptr;
+}
+
+bool IsSamePath(std::u16string_view oldPath, std::u16string_view folder,
+                std::u16string_view newName)
+{
+    return oldPath.size() == folder.size() + 1 + newName.size() && oldPath.starts_with(folder) &&
+           oldPath[folder.size()] == PathSeparator && oldPath.ends_with(newName);
+}
+
+std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
+                                          std::u16string_view newName)
+{
+    if (position >= state.OldPathList.size())
+        return Settled{RenameOutcome::Failed,
+                       std::make_error_code(std::errc::no_such_file_or_directory)};
+    // A typed separator or ".." would move the file out of its folder.
+    if (IsUnsafeName(newName))
+        return Settled{RenameOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
+    if (IsSamePath(state.OldPathList[position], state.FolderPath, newName))
+        return Settled{RenameOutcome::Unchanged, {}};
+    return std::nullopt;
+}
+
 std::size_t RenameReport::count(RenameOutcome outcome) const
 {
     return static_cast<std::size_t>(
@@ -105,27 +115,57 @@ std::size_t RenameReport::count(RenameOutcome outcome) const
 
 std::u16string FailureReason(std::error_code error)
 {
-    if (error == std::errc::file_exists)
-        return u"目标文件已存在";
-    if (error == std::errc::no_such_file_or_directory)
-        return u"文件已不存在";
-    if (error == std::errc::invalid_argument || error == std::errc::illegal_byte_sequence)
-        return u"文件名不允许";
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-        error == std::errc::read_only_file_system)
-        return u"拒绝访问";
-    if (error == std::errc::filename_too_long)
-        return u"文件名太长";
-    return textFromUtf8(error.message());
+    struct Reason {
+        std::errc code;
+        const char16_t* text;
+    };
+    static constexpr Reason reasons[] = {
+        {std::errc::file_exists, u"目标文件已存在"},
+        {std::errc::no_such_file_or_directory, u"文件已不存在"},
+        {std::errc::invalid_argument, u"文件名不允许"},
+        {std::errc::illegal_byte_sequence, u"文件名不允许"},
+        {std::errc::permission_denied, u"拒绝访问"},
+        {std::errc::operation_not_permitted, u"拒绝访问"},
+        {std::errc::read_only_file_system, u"文件系统只读"},
+        {std::errc::filename_too_long, u"文件名太长"},
+        {std::errc::cross_device_link, u"不能跨设备移动"},
+        {std::errc::io_error, u"读写出错"},
+        {std::errc::no_space_on_device, u"磁盘空间不足"},
+        {std::errc::device_or_resource_busy, u"文件正被使用"},
+        {std::errc::too_many_links, u"链接过多"},
+        {std::errc::too_many_symbolic_link_levels, u"链接过多"},
+        {std::errc::not_a_directory, u"不是文件夹"},
+    };
+    for (const Reason& reason : reasons) {
+        if (error == reason.code)
+            return reason.text;
+    }
+    const std::string code = std::to_string(error.value());
+    return u"系统错误（代码 " + std::u16string(code.begin(), code.end()) + u"）";
+}
+
+std::u16string FolderReadNotice(const std::u16string& folder, std::error_code error)
+{
+    std::u16string notice = u"无法读取文件夹：" + folder + u"，";
+    notice +=
+        error == std::errc::no_such_file_or_directory ? u"文件夹不存在" : FailureReason(error);
+    return notice;
+}
+
+std::u16string RunSummary(const RenameReport& report)
+{
+    return u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
+           numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
+           numberText(report.count(RenameOutcome::Failed)) + u" 个。";
 }
 
 std::u16string CompletionQuestion(const RenameReport& report)
 {
     static const std::u16string question = u"命令执行完毕，是否要打开文件夹查看？";
-    const std::size_t failed = report.count(RenameOutcome::Failed);
-    if (failed == 0)
+    if (report.count(RenameOutcome::Renamed) == report.entries.size())
         return question;
-    std::u16string text = u"有 " + numberText(failed) + u" 个文件未能更名：\n";
+    std::u16string text = RunSummary(report);
+    text += u'\n';
     std::size_t listed = 0;
     for (const RenameEntry& entry : report.entries) {
         if (entry.outcome != RenameOutcome::Failed)
@@ -150,17 +190,8 @@ std::u16string CompletionQuestion(const RenameReport& report)
 RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop)
 {
     RenameReport report;
-    if (state.ChosenList.empty()) {
-        desktop.ShowNotice(u"请先从列表1中选出要操作的文件");
-        return report;
-    }
-    // Without a folder the new paths would point into the root folder.
-    if (state.FolderPath.empty()) {
-        desktop.ShowNotice(u"请先选择文件夹");
-        return report;
-    }
-    if (textOfMode(state).empty()) {
-        desktop.ShowNotice(noticeForMissingText(state.RenameMode));
+    if (const char16_t* notice = RefusalNotice(state)) {
+        desktop.ShowNotice(notice);
         return report;
     }
     report.ran = true;
@@ -169,9 +200,44 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
     report.entries.reserve(count);
     {
         const RenamesInFolder renames(fileSystem, state.FolderPath);
+        std::u16string nameBuffer;
         for (std::size_t i = 0; i < count; ++i)
-            report.entries.push_back(renameOne(state, i, fileSystem));
+            report.entries.push_back(renameOne(state, i, fileSystem, nameBuffer));
     }
+    FinishRun(state, fileSystem, desktop, report);
+    return report;
+}
+
+RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                         const RenameReport& lastRun)
+{
+    RenameReport report;
+    const std::size_t renamed = lastRun.count(RenameOutcome::Renamed);
+    if (renamed == 0) {
+        desktop.ShowNotice(u"没有可以撤销的更名");
+        return report;
+    }
+    if (desktop.AskOkCancel(
+            u"将把上次更名的 " + numberText(renamed) + u" 个文件改回原名，是否继续？", u"对话框") !=
+        DialogAnswer::Ok)
+        return report;
+    report.ran = true;
+    report.folder = lastRun.folder;
+    report.entries.reserve(renamed);
+    {
+        const RenamesInFolder renames(fileSystem, lastRun.folder);
+        // Backwards, so that a chain comes undone link by link.
+        for (auto entry = lastRun.entries.rbegin(); entry != lastRun.entries.rend(); ++entry) {
+            if (entry->outcome != RenameOutcome::Renamed)
+                continue;
+            RenameEntry& back = report.entries.emplace_back();
+            back.oldPath = entry->newPath;
+            back.newPath = entry->oldPath;
+            back.error = fileSystem.rename(back.oldPath, back.newPath);
+            back.outcome = back.error ? RenameOutcome::Failed : RenameOutcome::Renamed;
+        }
+    }
+    state.FolderPath = lastRun.folder;
     FinishRun(state, fileSystem, desktop, report);
     return report;
 }

@@ -7,6 +7,7 @@ namespace quorvane {
 std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem)
 {
     // An empty folder path would otherwise name the root folder.
+    state.UnlistedNames.clear();
     if (state.FolderPath.empty())
         return {};
     std::vector<FolderEntry> entries;
@@ -16,6 +17,8 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem)
     for (FolderEntry& entry : entries) {
         if (entry.kind == EntryKind::File && !entry.hidden)
             names.push_back(std::move(entry.name));
+        else
+            state.UnlistedNames.push_back(std::move(entry.name));
     }
     SortNames(names);
     EntryList& candidates = state.CandidateList;

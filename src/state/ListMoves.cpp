@@ -1,13 +1,29 @@
 #include "state/ListMoves.h"
 
-#include "renaming/NameRules.h"
+#include "filesystem/PathSeparator.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
 namespace quorvane {
 
 namespace {
+
+// A preview rewrites the chosen entries; before they move they are the files' names again, so
+// that no list ever names a file that is not there.
+void restoreFileNames(RenameState& state)
+{
+    const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view oldPath = state.OldPathList[i];
+        const std::size_t separator = oldPath.find_last_of(PathSeparator);
+        const std::u16string_view fileName =
+            separator == std::u16string_view::npos ? oldPath : oldPath.substr(separator + 1);
+        if (state.ChosenList[i] != fileName)
+            state.ChosenList[i].assign(fileName);
+    }
+}
 
 void deriveAfterExtensionsEmptied(RenameState& state)
 {
@@ -37,6 +53,7 @@ void moveSelected(EntryList& list, Selection& selection, int step,
 
 void moveChosenThenCandidate(RenameState& state, int step)
 {
+    restoreFileNames(state);
     EntryList* const companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
     moveSelected(state.ChosenList, state.ChosenSelection, step, companions);
     moveSelected(state.CandidateList, state.CandidateSelection, step);
@@ -68,6 +85,7 @@ void appendAll(EntryList& from, EntryList& to)
 
 void MoveSelectedToChosen(RenameState& state)
 {
+    restoreFileNames(state);
     state.ExtensionList.clear();
     transferSelected(state.CandidateList, state.CandidateSelection, state.ChosenList);
     deriveAfterExtensionsEmptied(state);
@@ -75,6 +93,7 @@ void MoveSelectedToChosen(RenameState& state)
 
 void MoveAllToChosen(RenameState& state)
 {
+    restoreFileNames(state);
     state.ExtensionList.clear();
     appendAll(state.CandidateList, state.ChosenList);
     state.CandidateSelection.reset();
@@ -83,6 +102,7 @@ void MoveAllToChosen(RenameState& state)
 
 void MoveSelectedToCandidates(RenameState& state)
 {
+    restoreFileNames(state);
     transferSelected(state.ChosenList, state.ChosenSelection, state.CandidateList);
     state.ExtensionList.clear();
     deriveAfterExtensionsEmptied(state);
@@ -90,6 +110,7 @@ void MoveSelectedToCandidates(RenameState& state)
 
 void MoveAllToCandidates(RenameState& state)
 {
+    restoreFileNames(state);
     state.ExtensionList.clear();
     appendAll(state.ChosenList, state.CandidateList);
     state.ChosenSelection.reset();
@@ -116,7 +137,11 @@ void ClearAll(RenameState& state)
     state.BaseList.clear();
     state.ChosenSelection.reset();
     state.FolderPath.clear();
-    SetNewNameText(state, {}); // a change of the new name previews, even on an empty list
+    // Emptying a typed new name is a change of it, and its preview of the now empty list
+    // leaves only the preview colour behind.
+    if (!state.NewNameText.empty())
+        state.ChosenColour = PreviewColour;
+    state.NewNameText.clear();
     state.NewSuffixText.clear();
     state.FindText.clear();
     state.ReplaceText.clear();

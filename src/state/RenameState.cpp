@@ -1,6 +1,6 @@
 #include "state/RenameState.h"
 
-#include "filesystem/FileSystem.h"
+#include "filesystem/PathSeparator.h"
 
 namespace quorvane {
 

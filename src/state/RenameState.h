@@ -38,6 +38,9 @@ struct RenameState {
     EntryList OldPathList;
     EntryList ExtensionList;
     EntryList BaseList;
+    // Names of the folder as last read that no list shows (folders, hidden and special
+    // entries): a rename onto one of them fails, and the plan before the run must know it.
+    EntryList UnlistedNames;
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
     std::u16string NewSuffixText;

@@ -199,6 +199,14 @@ template <typename Operation> void MainWindow::changeLists(Operation&& operation
     showLists();
 }
 
+void MainWindow::moveEntries(void (*move)(RenameState&))
+{
+    changeLists([this, move] {
+        move(m_state);
+        PreviewAfterMove(m_state);
+    });
+}
+
 void MainWindow::reportFailure() noexcept
 {
     // Whatever the operation left behind is what the window must show.
@@ -219,16 +227,16 @@ void MainWindow::connectControls()
     onClick("Command1", [this] { chooseFolder(); });
     onClick("Command2", [this] { refreshFolder(); });
     onClick("Command3", [this] { runRename(); });
-    onClick("Command4", [this] { changeLists([this] { MoveAllToChosen(m_state); }); });
-    onClick("Command5", [this] { changeLists([this] { MoveSelectedToChosen(m_state); }); });
-    onClick("Command6", [this] { changeLists([this] { MoveSelectedToCandidates(m_state); }); });
-    onClick("Command7", [this] { changeLists([this] { MoveAllToCandidates(m_state); }); });
+    onClick("Command4", [this] { moveEntries(&MoveAllToChosen); });
+    onClick("Command5", [this] { moveEntries(&MoveSelectedToChosen); });
+    onClick("Command6", [this] { moveEntries(&MoveSelectedToCandidates); });
+    onClick("Command7", [this] { moveEntries(&MoveAllToCandidates); });
     onClick("Command8", [this] {
         changeLists([this] { ClearAll(m_state); });
         showTexts();
     });
-    onClick("Command9", [this] { changeLists([this] { MoveSelectedUp(m_state); }); });
-    onClick("Command10", [this] { changeLists([this] { MoveSelectedDown(m_state); }); });
+    onClick("Command9", [this] { moveEntries(&MoveSelectedUp); });
+    onClick("Command10", [this] { moveEntries(&MoveSelectedDown); });
 
     connect(m_newName, &QLineEdit::textChanged, this,
             [this](const QString& text) { handle([this, &text] { newNameEdited(text); }); });
@@ -300,7 +308,7 @@ void MainWindow::chooseFolder()
     }
     m_state.FolderPath = std::move(*folder);
     setStatusText(m_state.FolderPath);
-    changeLists([this] { LoadFolder(m_state, m_fileSystem); });
+    loadFolder();
 }
 
 void MainWindow::refreshFolder()
@@ -309,7 +317,16 @@ void MainWindow::refreshFolder()
         m_desktop.ShowNotice(u"请先选择文件夹");
         return;
     }
-    changeLists([this] { LoadFolder(m_state, m_fileSystem); });
+    loadFolder();
+}
+
+void MainWindow::loadFolder()
+{
+    std::error_code error;
+    changeLists([this, &error] { error = LoadFolder(m_state, m_fileSystem); });
+    // Silence would read as an empty folder.
+    if (error)
+        m_desktop.ShowNotice(FolderReadNotice(m_state.FolderPath, error));
 }
 
 void MainWindow::runRename()
@@ -328,7 +345,7 @@ void MainWindow::dropItems(const std::vector<std::u16string>& items)
     }
     m_state.FolderPath = folder;
     setStatusText(folder);
-    changeLists([this] { LoadFolder(m_state, m_fileSystem); });
+    loadFolder();
 }
 
 void MainWindow::openStatusText()

@@ -41,11 +41,15 @@ private:
 
     void chooseFolder();
     void refreshFolder();
+    // Loads FolderPath afresh and tells when it could not be read.
+    void loadFolder();
     void runRename();
     void dropItems(const std::vector<std::u16string>& items);
     void openStatusText();
     void newNameEdited(const QString& text);
 
+    // One of the six moves, with the preview following the list's new order.
+    void moveEntries(void (*move)(RenameState&));
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
     // The lists as the state holds them now, with the state's selections.

@@ -7,6 +7,8 @@
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
 #include "state/NameOrder.h"
+#include "support/CompanionChecks.h"
+#include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
@@ -28,32 +30,10 @@ namespace {
 
 using Service = FakeDesktop::Service;
 
-const std::u16string question = u"命令执行完毕，是否要打开文件夹查看？";
-
-std::u16string failureQuestion(const std::u16string& lines, std::size_t count)
-{
-    const std::string digits = std::to_string(count);
-    return u"有 " + std::u16string(digits.begin(), digits.end()) + u" 个文件未能更名：\n" + lines +
-           u"\n" + question;
-}
-
-// After every operation the companions describe the chosen entries, position by position.
-void expectFreshCompanions(const RenameState& state)
-{
-    ASSERT_EQ(state.OldPathList.size(), state.ChosenList.size());
-    ASSERT_EQ(state.ExtensionList.size(), state.ChosenList.size());
-    ASSERT_EQ(state.BaseList.size(), state.ChosenList.size());
-    for (std::size_t i = 0; i < state.ChosenList.size(); ++i) {
-        EXPECT_EQ(state.OldPathList[i], FullPath(state.FolderPath, state.ChosenList[i]));
-        EXPECT_EQ(state.ExtensionList[i], ExtensionOf(state.ChosenList[i]));
-        EXPECT_EQ(state.BaseList[i], BaseOf(state.ChosenList[i]));
-    }
-}
-
 struct Refusal {
     const char* what;
     std::errc error;
-    std::u16string reason; // empty: the system's own words
+    std::u16string reason;
 };
 
 class RefusedRename : public testing::TestWithParam<Refusal> {};
@@ -87,14 +67,14 @@ TEST_P(RefusedRename, SkipsThatFileReportsWhyAndGoesOn)
     EXPECT_EQ(fs.content(FullPath(u"f", u"b.txt")), "content of b");
     EXPECT_EQ(fs.content(FullPath(u"f", u"a.md")), "content of a");
     EXPECT_EQ(fs.content(FullPath(u"f", u"c.md")), "content of c");
-    const std::u16string reason = c.reason.empty() ? textFromUtf8(error.message()) : c.reason;
-    EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{failureQuestion(u"b.txt -> b.md：" + reason + u"\n", 1)});
+    EXPECT_EQ(
+        desktop.texts(Service::Question),
+        std::vector<std::u16string>{QuestionAfter(2, 0, 1, u"b.txt -> b.md：" + c.reason + u"\n")});
     // The launch failed too; the refresh still ran.
     EXPECT_EQ(report.launchError, std::errc::no_such_file_or_directory);
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.md", u"b.txt", u"c.md"}));
     EXPECT_TRUE(state.CandidateList.empty());
-    expectFreshCompanions(state);
+    ExpectFreshCompanions(state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,8 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"NotFound", std::errc::no_such_file_or_directory, u"文件已不存在"},
                     Refusal{"AccessDenied", std::errc::permission_denied, u"拒绝访问"},
                     Refusal{"NameTooLong", std::errc::filename_too_long, u"文件名太长"},
-                    Refusal{"CrossDevice", std::errc::cross_device_link, u""},
-                    Refusal{"IoError", std::errc::io_error, u""}),
+                    Refusal{"CrossDevice", std::errc::cross_device_link, u"不能跨设备移动"},
+                    Refusal{"IoError", std::errc::io_error, u"读写出错"},
+                    Refusal{"NoSpace", std::errc::no_space_on_device, u"磁盘空间不足"},
+                    Refusal{"Other", std::errc::broken_pipe,
+                            u"系统错误（代码 " + NumberText(EPIPE) + u"）"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 TEST(Faults, ANewNameOnAnEntryThatCannotBeReadIsRefusedNotReplaced)
@@ -147,7 +130,7 @@ TEST(Faults, AnEnumerationBreakingOffAnywhereLeavesConsistentLists)
         EntryList expected(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(k));
         SortNames(expected);
         EXPECT_EQ(state.ChosenList, expected);
-        expectFreshCompanions(state);
+        ExpectFreshCompanions(state);
 
         state.RenameMode = RenameMode::Suffix;
         state.NewSuffixText = u"md";
@@ -163,7 +146,7 @@ TEST(Faults, AnEnumerationBreakingOffAnywhereLeavesConsistentLists)
         SortNames(refreshed);
         EXPECT_EQ(state.ChosenList, refreshed);
         EXPECT_TRUE(state.CandidateList.empty());
-        expectFreshCompanions(state);
+        ExpectFreshCompanions(state);
         EXPECT_EQ(fs.names(u"f").size(), names.size()); // nothing lost
     }
 }
@@ -212,15 +195,16 @@ TEST_P(ChangedBehindTheUsersBack, FailsOnlyWhereItMustAndLosesNothing)
     }
     EXPECT_EQ(after, c.after);
     EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{}); // nothing landed beside it
-    const std::size_t failed = report.count(RenameOutcome::Failed);
     EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{failureQuestion(c.failureLines, failed)});
+              std::vector<std::u16string>{QuestionAfter(report.count(RenameOutcome::Renamed), 0,
+                                                        report.count(RenameOutcome::Failed),
+                                                        c.failureLines)});
     EntryList listed;
     for (const auto& [name, content] : after)
         listed.push_back(name);
     SortNames(listed);
     EXPECT_EQ(state.ChosenList, listed);
-    expectFreshCompanions(state);
+    ExpectFreshCompanions(state);
 }
 
 const std::errc renamed{};
@@ -312,7 +296,7 @@ TEST_F(LockedOnDisk, AnImmutableFileIsReportedAndTheOthersRenamed)
     EXPECT_EQ(report.entries.at(1).error, std::errc::operation_not_permitted);
     EXPECT_EQ(root.read(FullPath(u"work", u"b.txt")), "content of b");
     EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{failureQuestion(u"b.txt -> b.md：拒绝访问\n", 1)});
+              std::vector<std::u16string>{QuestionAfter(1, 0, 1, u"b.txt -> b.md：拒绝访问\n")});
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.md", u"b.txt"}));
 }
 
@@ -330,8 +314,8 @@ TEST_F(LockedOnDisk, AReadOnlyMountFailsEveryRenameWithItsReason)
     EXPECT_EQ(report.count(RenameOutcome::Failed), 2u);
     EXPECT_EQ(report.entries.at(0).error, std::errc::read_only_file_system);
     EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{
-                  failureQuestion(u"a.txt -> a.md：拒绝访问\nb.txt -> b.md：拒绝访问\n", 2)});
+              std::vector<std::u16string>{QuestionAfter(
+                  0, 0, 2, u"a.txt -> a.md：文件系统只读\nb.txt -> b.md：文件系统只读\n")});
     EXPECT_EQ(root.read(FullPath(u"work", u"a.txt")), "content of a");
     EXPECT_EQ(root.read(FullPath(u"work", u"b.txt")), "content of b");
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt"}));

@@ -1,7 +1,7 @@
 #include "renaming/NameRules.h"
-#include "state/ListMoves.h"
 
-#include "filesystem/FileSystem.h"
+#include "filesystem/PathSeparator.h"
+#include "state/ListMoves.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,13 @@
 #include "filesystem/NativeFileSystem.h"
 #include "filesystem/NativeText.h"
 #include "renaming/NameRules.h"
+#include "renaming/RenamePlan.h"
 #include "renaming/RenameRun.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
 #include "state/NameOrder.h"
+#include "support/CompanionChecks.h"
+#include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/TempFolder.h"
 
@@ -25,7 +28,6 @@ namespace {
 using Random = std::mt19937_64;
 
 constexpr std::uint64_t casesByDefault = 300;
-const std::u16string question = u"命令执行完毕，是否要打开文件夹查看？";
 
 std::size_t below(Random& random, std::size_t bound)
 {
@@ -124,37 +126,6 @@ std::u16string pieceOf(Random& random, const std::u16string& text)
     return text.substr(from, 1 + below(random, std::min<std::size_t>(4, text.size() - from)));
 }
 
-// The replacement rule, written the plain way.
-std::u16string replacedReference(const std::u16string& text, const std::u16string& find,
-                                 const std::u16string& replacement)
-{
-    std::u16string result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!find.empty() && text.compare(i, find.size(), find) == 0) {
-            result += replacement;
-            i += find.size();
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
-}
-
-std::u16string promisedName(const RenameState& state, std::size_t i)
-{
-    switch (state.RenameMode) {
-    case RenameMode::Prefix:
-        return state.ChosenList[i];
-    case RenameMode::Suffix:
-        return state.BaseList[i] + u"." + state.NewSuffixText;
-    case RenameMode::Replace:
-        break;
-    }
-    return replacedReference(state.BaseList[i], state.FindText, state.ReplaceText) +
-           state.ExtensionList[i];
-}
-
 std::map<std::u16string, std::string> filesIn(const std::filesystem::path& folder)
 {
     std::map<std::u16string, std::string> files;
@@ -173,13 +144,6 @@ std::multiset<std::string> contentsOf(const std::map<std::u16string, std::string
     for (const auto& [name, content] : files)
         contents.insert(content);
     return contents;
-}
-
-void expectParallel(const RenameState& state)
-{
-    ASSERT_EQ(state.OldPathList.size(), state.ChosenList.size());
-    ASSERT_EQ(state.ExtensionList.size(), state.ChosenList.size());
-    ASSERT_EQ(state.BaseList.size(), state.ChosenList.size());
 }
 
 // The files of the folder as the run should have left them, one report entry at a time.
@@ -259,7 +223,7 @@ void NothingLost::runCase(std::uint64_t seed)
     RenameState state;
     state.FolderPath = FullPath(root.text(), u"work");
     LoadFolder(state, fs);
-    ASSERT_NO_FATAL_FAILURE(expectParallel(state));
+    ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
 
     // The user's moves, in a random order. A preview before the last move makes the companions
     // come from preview names (old paths that name no file, or another file); rarely, as then
@@ -288,7 +252,7 @@ void NothingLost::runCase(std::uint64_t seed)
         } else if (move == 17 && previewsBetweenMoves) {
             SetNewNameText(state, awkwardText(random)); // a preview in any mode
         }
-        ASSERT_NO_FATAL_FAILURE(expectParallel(state));
+        ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
     }
 
     state.RenameMode = static_cast<RenameMode>(below(random, 3));
@@ -314,14 +278,44 @@ void NothingLost::runCase(std::uint64_t seed)
     // Windows file system; such plans are left to the POSIX run.
     for (std::size_t i = 0; i < state.ChosenList.size(); ++i) {
         std::string bytes;
-        if (!nativeBytesFromText(promisedName(state, i), bytes) || bytes.size() > 255)
+        if (!nativeBytesFromText(PromisedName(state, i), bytes) || bytes.size() > 255)
             return;
     }
 #endif
     const auto filesBefore = filesIn(work);
     ASSERT_EQ(filesBefore.size(), fileCount);
 
+    const RenamePlan plan = PlanRename(state);
     const RenameReport report = RunRename(state, fs, desktop);
+
+    // The plan foretold every entry: the same outcome, and for a failure the same reason.
+    if (report.ran) {
+        EXPECT_TRUE(plan.refusal.empty());
+        ASSERT_EQ(plan.verdicts.size(), report.entries.size());
+        for (std::size_t i = 0; i < plan.verdicts.size(); ++i) {
+            std::string shown;
+            nativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
+            SCOPED_TRACE("plan of entry " + std::to_string(i) + ": " + shown);
+            const Verdict verdict = plan.verdicts[i];
+            const RenameEntry& entry = report.entries[i];
+            switch (entry.outcome) {
+            case RenameOutcome::Renamed:
+                EXPECT_EQ(verdict, Verdict::Renamed);
+                break;
+            case RenameOutcome::Unchanged:
+                EXPECT_EQ(verdict, Verdict::Unchanged);
+                break;
+            case RenameOutcome::Failed:
+                ASSERT_TRUE(IsFailure(verdict)) << static_cast<int>(verdict);
+                EXPECT_EQ(FailureReason(ErrorOfVerdict(verdict)), FailureReason(entry.error));
+                break;
+            }
+        }
+    } else {
+        EXPECT_FALSE(plan.refusal.empty());
+        EXPECT_EQ(desktop.texts(FakeDesktop::Service::Notice),
+                  std::vector<std::u16string>{plan.refusal});
+    }
 
     const auto filesAfter = filesIn(work);
     // Nothing lost, nothing overwritten, nothing moved out of the folder or into its sub-folder.
@@ -346,10 +340,10 @@ void NothingLost::runCase(std::uint64_t seed)
     std::set<std::u16string> movedOnLater; // sources renamed after a failure on the same name
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         std::string shown;
-        nativeBytesFromText(before.OldPathList[i] + u" -> " + promisedName(before, i), shown);
+        nativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
         SCOPED_TRACE("entry " + std::to_string(i) + ": " + shown);
         const RenameEntry& entry = report.entries[i];
-        const std::u16string promised = promisedName(before, i);
+        const std::u16string promised = PromisedName(before, i);
         ASSERT_EQ(entry.oldPath, before.OldPathList[i]);
         ASSERT_EQ(entry.newPath, folderAndSeparator + promised);
         const std::u16string oldName = entry.oldPath.substr(folderAndSeparator.size());
@@ -407,10 +401,11 @@ void NothingLost::runCase(std::uint64_t seed)
         }
     }
 
+    const std::size_t renamed = report.count(RenameOutcome::Renamed);
     const std::u16string expectedQuestion =
-        failed == 0
-            ? question
-            : u"有 " + number(failed) + u" 个文件未能更名：\n" + failures + u"\n" + question;
+        renamed == report.entries.size()
+            ? PlainQuestion
+            : QuestionAfter(renamed, report.count(RenameOutcome::Unchanged), failed, failures);
     EXPECT_EQ(desktop.texts(FakeDesktop::Service::Question),
               std::vector<std::u16string>{expectedQuestion});
     EXPECT_EQ(desktop.texts(FakeDesktop::Service::Launch).size(),
@@ -426,9 +421,18 @@ void NothingLost::runCase(std::uint64_t seed)
     }
     SortNames(visible);
     EXPECT_EQ(state.ChosenList, visible);
-    ASSERT_NO_FATAL_FAILURE(expectParallel(state));
+    ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
     for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
         EXPECT_EQ(state.OldPathList[i], FullPath(before.FolderPath, state.ChosenList[i]));
+
+    // Undone, the folder is as it was before the run, every name with its content.
+    FakeDesktop undoDesktop;
+    undoDesktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+    const RenameReport undo = UndoLastRun(state, fs, undoDesktop, report);
+    EXPECT_EQ(undo.count(RenameOutcome::Renamed), renamed);
+    EXPECT_EQ(undo.count(RenameOutcome::Failed), 0u);
+    EXPECT_EQ(filesIn(work), filesBefore);
+    EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{});
 }
 
 TEST_F(NothingLost, InRandomPlansOnRealFolders)

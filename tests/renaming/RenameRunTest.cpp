@@ -5,6 +5,7 @@
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
@@ -16,8 +17,6 @@ namespace quorvane {
 namespace {
 
 using Service = FakeDesktop::Service;
-
-const std::u16string plainQuestion = u"命令执行完毕，是否要打开文件夹查看？";
 
 // A work folder inside a temporary one, so that anything moved out of it would show.
 class RenameRun : public testing::Test {
@@ -45,6 +44,13 @@ protected:
             names.push_back(TextOfPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
+    }
+    std::map<std::u16string, std::string> workFiles()
+    {
+        std::map<std::u16string, std::string> files;
+        for (const auto& name : filesInWork())
+            files[name] = read(name);
+        return files;
     }
     void loadAndChooseAll()
     {
@@ -76,7 +82,7 @@ TEST_F(RenameRun, PrefixRenamesEachFileToItsPreviewInListOrder)
     EXPECT_EQ(read(u"trip1.jpg"), "B");
     EXPECT_EQ(read(u"trip2.jpg"), "A");
     EXPECT_EQ(report.count(RenameOutcome::Renamed), 2u);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{plainQuestion});
+    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
     EXPECT_EQ(desktop.calls[0].title, u"对话框");
 }
 
@@ -108,7 +114,11 @@ TEST_P(EachMode, RenamesTheFilesOnDisk)
 
     EXPECT_EQ(filesInWork(), c.after);
     EXPECT_EQ(report.count(RenameOutcome::Failed), 0u);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{plainQuestion});
+    const std::size_t renamed = report.count(RenameOutcome::Renamed);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{
+                               renamed == c.before.size()
+                                   ? PlainQuestion
+                                   : QuestionAfter(renamed, c.before.size() - renamed, 0)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,9 +177,8 @@ TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
     EXPECT_EQ(read(u"a2.txt"), "content of a1.txt");
     ASSERT_EQ(report.count(RenameOutcome::Failed), 1u);
     EXPECT_EQ(report.entries[0].error, std::errc::file_exists);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{u"有 1 个文件未能更名：\n"
-                                                       u"1.txt -> 2.txt：目标文件已存在\n\n" +
-                                                       plainQuestion});
+    EXPECT_EQ(questions(), std::vector<std::u16string>{
+                               QuestionAfter(1, 0, 1, u"1.txt -> 2.txt：目标文件已存在\n")});
 }
 
 TEST_F(RenameRun, ASwapFailsForBothAndLosesNothing)
@@ -296,7 +305,8 @@ TEST_F(RenameRun, ASecondRunRightAfterChangesNothingAndReportsNoFailure)
     EXPECT_EQ(root.files(), afterFirst);
     EXPECT_EQ(second.count(RenameOutcome::Unchanged), 2u);
     EXPECT_EQ(second.count(RenameOutcome::Failed), 0u);
-    EXPECT_EQ(questions(), (std::vector<std::u16string>{plainQuestion, plainQuestion}));
+    // Nothing was renamed, so the second run must not read as done.
+    EXPECT_EQ(questions(), (std::vector<std::u16string>{PlainQuestion, QuestionAfter(0, 2, 0)}));
 }
 
 TEST_F(RenameRun, OkOpensTheFolderAndCancelOpensNothing)
@@ -448,12 +458,12 @@ TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
     const RenameReport report = RunRename(state, fs, desktop);
 
     EXPECT_EQ(report.count(RenameOutcome::Failed), 12u);
-    std::u16string expected = u"有 12 个文件未能更名：\n";
+    std::u16string lines;
     for (int i = 0; i < 10; ++i) {
         const std::u16string base = u"f" + std::u16string(1, u'a' + i);
-        expected += base + u".txt -> " + base + u".md：拒绝访问\n";
+        lines += base + u".txt -> " + base + u".md：拒绝访问\n";
     }
-    expected += u"……\n\n" + plainQuestion;
+    const std::u16string expected = QuestionAfter(0, 0, 12, lines + u"……\n");
     EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{expected});
     EXPECT_EQ(fs.renameCalls.size(), 12u); // every entry was tried
 }
@@ -474,7 +484,8 @@ TEST(RenameRunFailures, AnUnchangedNameIsNeitherACallNorAFailure)
 
     EXPECT_TRUE(fs.renameCalls.empty());
     EXPECT_EQ(report.count(RenameOutcome::Unchanged), 1u);
-    EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{plainQuestion});
+    EXPECT_EQ(desktop.texts(Service::Question),
+              std::vector<std::u16string>{QuestionAfter(0, 1, 0)});
 }
 
 struct ReasonCase {
@@ -482,20 +493,183 @@ struct ReasonCase {
     std::u16string reason;
 };
 
-TEST(RenameRunFailures, ReasonsAreInTheWindowsWords)
+TEST(RenameRunFailures, EveryReasonIsInChinese)
 {
     const ReasonCase cases[] = {
         {std::errc::file_exists, u"目标文件已存在"},
         {std::errc::no_such_file_or_directory, u"文件已不存在"},
         {std::errc::invalid_argument, u"文件名不允许"},
+        {std::errc::illegal_byte_sequence, u"文件名不允许"},
         {std::errc::permission_denied, u"拒绝访问"},
         {std::errc::operation_not_permitted, u"拒绝访问"},
         {std::errc::filename_too_long, u"文件名太长"},
+        {std::errc::read_only_file_system, u"文件系统只读"},
+        {std::errc::cross_device_link, u"不能跨设备移动"},
+        {std::errc::io_error, u"读写出错"},
+        {std::errc::no_space_on_device, u"磁盘空间不足"},
+        {std::errc::device_or_resource_busy, u"文件正被使用"},
+        {std::errc::too_many_links, u"链接过多"},
+        {std::errc::not_a_directory, u"不是文件夹"},
     };
     for (const ReasonCase& c : cases)
         EXPECT_EQ(FailureReason(std::make_error_code(c.error)), c.reason);
-    const std::error_code other = std::make_error_code(std::errc::io_error);
-    EXPECT_EQ(FailureReason(other), textFromUtf8(other.message()));
+    // Anything else names the system's own number.
+    EXPECT_EQ(FailureReason(std::make_error_code(std::errc::broken_pipe)),
+              u"系统错误（代码 " + NumberText(static_cast<std::size_t>(EPIPE)) + u"）");
+    EXPECT_EQ(FailureReason(std::error_code(1234, std::system_category())),
+              u"系统错误（代码 1234）");
+}
+
+TEST(RenameRunFailures, AFolderThatCannotBeReadIsNamedWithItsReason)
+{
+    EXPECT_EQ(FolderReadNotice(u"/x/photos", std::make_error_code(std::errc::permission_denied)),
+              u"无法读取文件夹：/x/photos，拒绝访问");
+    EXPECT_EQ(
+        FolderReadNotice(u"/gone", std::make_error_code(std::errc::no_such_file_or_directory)),
+        u"无法读取文件夹：/gone，文件夹不存在");
+    EXPECT_EQ(FolderReadNotice(u"/a.txt", std::make_error_code(std::errc::not_a_directory)),
+              u"无法读取文件夹：/a.txt，不是文件夹");
+}
+
+// Undo of the last run: back in reverse order, never replacing, after asking.
+class Undo : public RenameRun {
+protected:
+    std::vector<std::u16string> notices() const { return desktop.texts(Service::Notice); }
+    RenameReport run()
+    {
+        desktop.answers = {DialogAnswer::Cancel};
+        return RunRename(state, fs, desktop);
+    }
+    RenameReport undo(const RenameReport& last, DialogAnswer answer = DialogAnswer::Ok)
+    {
+        desktop.calls.clear();
+        desktop.answers = {answer, DialogAnswer::Cancel};
+        return UndoLastRun(state, fs, desktop, last);
+    }
+};
+
+TEST_F(Undo, AChainAndARenumberingComeBackWithTheirContents)
+{
+    struct Case {
+        EntryList files;
+        std::u16string newName;
+    };
+    const Case cases[] = {
+        {{u"n2.txt", u"n3.txt", u"n4.txt"}, u"n"}, // n2 -> n1, n3 -> n2, n4 -> n3
+        {{u"a.jpg", u"b.png", u"c.gif", u"trip2.png"}, u"trip"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& name : filesInWork())
+            std::filesystem::remove(root.pathOf(FullPath(u"work", name)));
+        for (const auto& name : c.files)
+            write(name, "content of " + std::string(name.begin(), name.end()));
+        const auto before = workFiles();
+        loadAndChooseAll();
+        SetNewNameText(state, u"x");
+        SetNewNameText(state, c.newName);
+        const RenameReport last = run();
+        ASSERT_GT(last.count(RenameOutcome::Renamed), 0u);
+        ASSERT_NE(workFiles(), before);
+
+        const RenameReport back = undo(last);
+
+        EXPECT_EQ(workFiles(), before);
+        EXPECT_EQ(back.count(RenameOutcome::Renamed), last.count(RenameOutcome::Renamed));
+        EXPECT_EQ(questions().at(0), u"将把上次更名的 " +
+                                         NumberText(last.count(RenameOutcome::Renamed)) +
+                                         u" 个文件改回原名，是否继续？");
+        EXPECT_EQ(desktop.calls.at(0).title, u"对话框");
+        EXPECT_EQ(questions().at(1), PlainQuestion);
+        EXPECT_EQ(state.ChosenList, filesInWork()); // refreshed as after a run
+    }
+}
+
+TEST_F(Undo, OnlyWhatWasRenamedGoesBack)
+{
+    writeEach({u"1.txt", u"2.txt", u"a1.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"1";
+    state.ReplaceText = u"2";
+    const RenameReport last = run(); // 1.txt fails on 2.txt; 2.txt is unchanged; a1 -> a2
+    ASSERT_EQ(last.count(RenameOutcome::Renamed), 1u);
+
+    const RenameReport back = undo(last);
+
+    ASSERT_EQ(back.entries.size(), 1u);
+    EXPECT_EQ(back.entries[0].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"1.txt", u"2.txt", u"a1.txt"}));
+    EXPECT_EQ(read(u"a1.txt"), "content of a1.txt");
+    EXPECT_EQ(questions().at(0), u"将把上次更名的 1 个文件改回原名，是否继续？");
+}
+
+TEST_F(Undo, AFileChangedSinceFailsAloneAndLosesNothing)
+{
+    writeEach({u"a.txt", u"b.txt", u"c.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    // Another program renames a.md away, deletes b.md, and puts a new file at c.txt.
+    std::filesystem::rename(root.pathOf(FullPath(u"work", u"a.md")),
+                            root.pathOf(FullPath(u"work", u"moved.md")));
+    std::filesystem::remove(root.pathOf(FullPath(u"work", u"b.md")));
+    write(u"c.txt", "newcomer");
+
+    const RenameReport back = undo(last);
+
+    EXPECT_EQ(back.count(RenameOutcome::Failed), 3u);
+    EXPECT_EQ(read(u"moved.md"), "content of a.txt");
+    EXPECT_EQ(read(u"c.md"), "content of c.txt");
+    EXPECT_EQ(read(u"c.txt"), "newcomer");
+    EXPECT_EQ(questions().at(1), QuestionAfter(0, 0, 3,
+                                               u"c.md -> c.txt：目标文件已存在\n"
+                                               u"b.md -> b.txt：文件已不存在\n"
+                                               u"a.md -> a.txt：文件已不存在\n"));
+}
+
+TEST_F(Undo, RefreshesInTheLastRunsFolderAfterAnotherWasChosen)
+{
+    writeEach({u"a.txt"});
+    root.makeFolder(u"other");
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    const std::u16string workFolder = state.FolderPath;
+    state.FolderPath = FullPath(root.text(), u"other");
+    LoadFolder(state, fs);
+
+    undo(last);
+
+    EXPECT_EQ(state.FolderPath, workFolder);
+    EXPECT_EQ(state.ChosenList, EntryList{u"a.txt"});
+}
+
+TEST_F(Undo, NothingToUndoSaysSoAndCancelChangesNothing)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"zzz";
+    const RenameReport nothingRenamed = run();
+
+    const RenameReport none = undo(nothingRenamed);
+    EXPECT_FALSE(none.ran);
+    EXPECT_EQ(notices(), std::vector<std::u16string>{u"没有可以撤销的更名"});
+    EXPECT_TRUE(questions().empty());
+    undo(RenameReport{});
+    EXPECT_EQ(notices().size(), 1u);
+
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    const RenameState before = state;
+    const RenameReport cancelled = undo(last, DialogAnswer::Cancel);
+    EXPECT_FALSE(cancelled.ran);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.md"});
+    EXPECT_EQ(questions().size(), 1u); // the undo's question only: no report, no refresh
+    EXPECT_EQ(state.ChosenList, before.ChosenList);
 }
 
 } // namespace

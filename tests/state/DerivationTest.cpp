@@ -1,4 +1,4 @@
-#include "filesystem/FileSystem.h"
+#include "filesystem/PathSeparator.h"
 #include "state/RenameState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "state/ListMoves.h"
 
-#include "filesystem/FileSystem.h"
+#include "filesystem/PathSeparator.h"
 #include "renaming/NameRules.h"
+#include "support/CompanionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,6 @@ namespace quorvane {
 namespace {
 
 const std::u16string sep(1, PathSeparator);
-
-// The companions must be parallel to the chosen list and derived from it.
-void expectCompanionsOf(const RenameState& state, const EntryList& names)
-{
-    ASSERT_EQ(state.OldPathList.size(), names.size());
-    ASSERT_EQ(state.ExtensionList.size(), names.size());
-    ASSERT_EQ(state.BaseList.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(state.OldPathList[i], FullPath(state.FolderPath, names[i]));
-        EXPECT_EQ(state.ExtensionList[i], ExtensionOf(names[i]));
-        EXPECT_EQ(state.BaseList[i], BaseOf(names[i]));
-    }
-}
 
 RenameState stateWith(EntryList candidates, EntryList chosen)
 {
@@ -43,7 +31,7 @@ TEST(MoveSelectedToChosen, MovesTheSelectedCandidateToTheEnd)
     EXPECT_EQ(state.ChosenList, (EntryList{u"z.doc", u"b.txt"}));
     EXPECT_FALSE(state.CandidateSelection);
     EXPECT_EQ(state.ChosenSelection, 0u);
-    expectCompanionsOf(state, state.ChosenList);
+    ExpectCompanionsOf(state, state.ChosenList);
 }
 
 TEST(MoveSelectedToChosen, WithNoSelectionStillRebuildsTheCompanions)
@@ -55,7 +43,7 @@ TEST(MoveSelectedToChosen, WithNoSelectionStillRebuildsTheCompanions)
     MoveSelectedToChosen(state);
     EXPECT_EQ(state.CandidateList, EntryList{u"a.txt"});
     EXPECT_EQ(state.ChosenList, EntryList{u"b.txt"});
-    expectCompanionsOf(state, {u"b.txt"});
+    ExpectCompanionsOf(state, {u"b.txt"});
     EXPECT_EQ(state.OldPathList, EntryList{u"other" + sep + u"b.txt"});
 }
 
@@ -67,20 +55,147 @@ TEST(MoveAllToChosen, AppendsEveryCandidateAfterTheChosenEntries)
     EXPECT_TRUE(state.CandidateList.empty());
     EXPECT_FALSE(state.CandidateSelection);
     EXPECT_EQ(state.ChosenList, (EntryList{u"b.txt", u"c.txt", u"a.txt"}));
-    expectCompanionsOf(state, state.ChosenList);
+    ExpectCompanionsOf(state, state.ChosenList);
 }
 
-TEST(MoveSelectedToCandidates, ReturnsTheEntryAsItStandsToTheEnd)
+TEST(MoveSelectedToCandidates, ReturnsTheEntryToTheEnd)
 {
     RenameState state = stateWith({u"x.txt"}, {u"a.jpg", u"b.png", u"c.gif"});
-    SetNewNameText(state, u"p"); // the preview names go back, not the names on disk
     state.ChosenSelection = 1;
     MoveSelectedToCandidates(state);
-    EXPECT_EQ(state.CandidateList, (EntryList{u"x.txt", u"p2.png"}));
-    EXPECT_EQ(state.ChosenList, (EntryList{u"p1.jpg", u"p3.gif"}));
+    EXPECT_EQ(state.CandidateList, (EntryList{u"x.txt", u"b.png"}));
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.jpg", u"c.gif"}));
     EXPECT_FALSE(state.ChosenSelection);
-    expectCompanionsOf(state, state.ChosenList);
+    ExpectCompanionsOf(state, state.ChosenList);
 }
+
+// After a preview, a move never lets a preview name stand for a file: the lists name only the
+// files as last read, and in Prefix mode with a new name the preview follows the new order.
+struct AfterPreviewCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string newName;
+    EntryList candidates;
+    EntryList chosen;
+    std::vector<std::pair<void (*)(RenameState&), Selection>> moves; // with the chosen selection
+    Selection candidateSelection;
+    EntryList candidatesAfter;
+    EntryList chosenAfter;
+    EntryList filesAfter; // the chosen files, as their old paths name them
+};
+
+class MovesAfterAPreview : public testing::TestWithParam<AfterPreviewCase> {};
+
+TEST_P(MovesAfterAPreview, NameOnlyRealFilesAndKeepThePreviewInOrder)
+{
+    const AfterPreviewCase& c = GetParam();
+    RenameState state = stateWith(c.candidates, c.chosen);
+    SetNewNameText(state, u"p"); // the preview, typed while in Prefix mode
+    SetNewNameText(state, c.newName);
+    state.RenameMode = c.mode;
+    state.CandidateSelection = c.candidateSelection;
+    for (const auto& [move, selection] : c.moves) {
+        state.ChosenSelection = selection;
+        move(state);
+        PreviewAfterMove(state);
+    }
+    EXPECT_EQ(state.CandidateList, c.candidatesAfter);
+    EXPECT_EQ(state.ChosenList, c.chosenAfter);
+    EntryList oldPaths;
+    for (const std::u16string& file : c.filesAfter)
+        oldPaths.push_back(FullPath(state.FolderPath, file));
+    EXPECT_EQ(state.OldPathList, oldPaths);
+    EntryList extensions;
+    for (const std::u16string& file : c.filesAfter)
+        extensions.emplace_back(ExtensionOf(file));
+    EXPECT_EQ(state.ExtensionList, extensions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovesAfterAPreview,
+    testing::Values(AfterPreviewCase{"OneMovedInIsNumberedAfterThePreviewed",
+                                     RenameMode::Prefix,
+                                     u"p",
+                                     {u"c.txt"},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveSelectedToChosen, std::nullopt}},
+                                     0,
+                                     {},
+                                     {u"p1.jpg", u"p2.png", u"p3.txt"},
+                                     {u"a.jpg", u"b.png", u"c.txt"}},
+                    AfterPreviewCase{"OneTakenBackGoesBackUnderItsFilesName",
+                                     RenameMode::Prefix,
+                                     u"p",
+                                     {},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveSelectedToCandidates, 0}},
+                                     std::nullopt,
+                                     {u"a.jpg"},
+                                     {u"p1.png"},
+                                     {u"b.png"}},
+                    AfterPreviewCase{"UpTwiceRenumbers",
+                                     RenameMode::Prefix,
+                                     u"p",
+                                     {},
+                                     {u"a.jpg", u"b.png", u"c.gif"},
+                                     {{&MoveSelectedUp, 2}, {&MoveSelectedUp, 1}},
+                                     std::nullopt,
+                                     {},
+                                     {u"p1.gif", u"p2.jpg", u"p3.png"},
+                                     {u"c.gif", u"a.jpg", u"b.png"}},
+                    AfterPreviewCase{"DownRenumbers",
+                                     RenameMode::Prefix,
+                                     u"p",
+                                     {},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveSelectedDown, 0}},
+                                     std::nullopt,
+                                     {},
+                                     {u"p1.png", u"p2.jpg"},
+                                     {u"b.png", u"a.jpg"}},
+                    AfterPreviewCase{"AllTakenBackAreTheFiles",
+                                     RenameMode::Prefix,
+                                     u"p",
+                                     {u"x.txt"},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveAllToCandidates, std::nullopt}},
+                                     std::nullopt,
+                                     {u"x.txt", u"a.jpg", u"b.png"},
+                                     {},
+                                     {}},
+                    AfterPreviewCase{"AllMovedInAreNumberedInOrder",
+                                     RenameMode::Prefix,
+                                     u"q",
+                                     {u"c.txt", u"d"},
+                                     {u"a.jpg"},
+                                     {{&MoveAllToChosen, std::nullopt}},
+                                     std::nullopt,
+                                     {},
+                                     {u"q1.jpg", u"q2.txt", u"q3"},
+                                     {u"a.jpg", u"c.txt", u"d"}},
+                    AfterPreviewCase{"AnEmptyNewNameShowsTheFiles",
+                                     RenameMode::Prefix,
+                                     u"",
+                                     {},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveSelectedDown, 0}},
+                                     std::nullopt,
+                                     {},
+                                     {u"b.png", u"a.jpg"},
+                                     {u"b.png", u"a.jpg"}},
+                    AfterPreviewCase{"AnotherModeShowsTheFiles",
+                                     RenameMode::Suffix,
+                                     u"p",
+                                     {u"c.txt"},
+                                     {u"a.jpg", u"b.png"},
+                                     {{&MoveSelectedUp, 1}, {&MoveSelectedToChosen, std::nullopt}},
+                                     0,
+                                     {},
+                                     {u"b.png", u"a.jpg", u"c.txt"},
+                                     {u"b.png", u"a.jpg", u"c.txt"}}),
+    [](const testing::TestParamInfo<AfterPreviewCase>& info) {
+        return std::string(info.param.what);
+    });
 
 TEST(MoveAllToCandidates, ReturnsEverythingInChosenOrderAndEmptiesTheCompanions)
 {
@@ -90,7 +205,7 @@ TEST(MoveAllToCandidates, ReturnsEverythingInChosenOrderAndEmptiesTheCompanions)
     EXPECT_EQ(state.CandidateList, (EntryList{u"x.txt", u"c.txt", u"a.txt"}));
     EXPECT_TRUE(state.ChosenList.empty());
     EXPECT_FALSE(state.ChosenSelection);
-    expectCompanionsOf(state, {});
+    ExpectCompanionsOf(state, {});
 }
 
 struct UpDownCase {
@@ -118,7 +233,7 @@ TEST_P(UpDownMoves, MoveEachListsSelectedEntryAndKeepItSelected)
     EXPECT_EQ(state.ChosenSelection, c.chosenSelectionAfter);
     EXPECT_EQ(state.CandidateSelection, c.candidateSelectionAfter);
     // The companions travel with their entries.
-    expectCompanionsOf(state, state.ChosenList);
+    ExpectCompanionsOf(state, state.ChosenList);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpDownMoves,
@@ -200,7 +315,7 @@ TEST(ClearAll, EmptiesTheChosenSideAndTheTextsButKeepsTheCandidates)
     EXPECT_EQ(state.CandidateSelection, 1u);
     EXPECT_TRUE(state.ChosenList.empty());
     EXPECT_FALSE(state.ChosenSelection);
-    expectCompanionsOf(state, {});
+    ExpectCompanionsOf(state, {});
     EXPECT_EQ(state.FolderPath, u"");
     EXPECT_EQ(state.NewNameText, u"");
     EXPECT_EQ(state.NewSuffixText, u"");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "state/RenameState.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+
+// The companions are parallel to the chosen list.
+inline void ExpectParallel(const RenameState& state)
+{
+    ASSERT_EQ(state.OldPathList.size(), state.ChosenList.size());
+    ASSERT_EQ(state.ExtensionList.size(), state.ChosenList.size());
+    ASSERT_EQ(state.BaseList.size(), state.ChosenList.size());
+}
+
+// The companions describe `names` (the chosen files), position by position.
+inline void ExpectCompanionsOf(const RenameState& state, const EntryList& names)
+{
+    ASSERT_EQ(state.OldPathList.size(), names.size());
+    ASSERT_EQ(state.ExtensionList.size(), names.size());
+    ASSERT_EQ(state.BaseList.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(state.OldPathList[i], FullPath(state.FolderPath, names[i]));
+        EXPECT_EQ(state.ExtensionList[i], ExtensionOf(names[i]));
+        EXPECT_EQ(state.BaseList[i], BaseOf(names[i]));
+    }
+}
+
+// After every operation that rebuilt them, the companions describe the chosen entries.
+inline void ExpectFreshCompanions(const RenameState& state)
+{
+    ExpectCompanionsOf(state, state.ChosenList);
+}
+
+} // namespace quorvane

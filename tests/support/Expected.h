@@ -1,0 +1,63 @@
+#pragma once
+
+#include "state/RenameState.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quorvane {
+
+// What the program must say and do, written the plain way, for tests to compare with. Free of
+// any test framework, so GoogleTest and Qt Test suites both use it.
+
+inline const std::u16string PlainQuestion = u"命令执行完毕，是否要打开文件夹查看？";
+
+inline std::u16string NumberText(std::size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The completion question of a run that did not rename every entry: the summary line, the
+// failure lines ("old -> new：reason\n" each, "……\n" after ten), a blank line, the question.
+inline std::u16string QuestionAfter(std::size_t renamed, std::size_t unchanged, std::size_t failed,
+                                    const std::u16string& failureLines = {})
+{
+    return u"已更名 " + NumberText(renamed) + u" 个文件，未改变 " + NumberText(unchanged) +
+           u" 个，失败 " + NumberText(failed) + u" 个。\n" + failureLines + u"\n" + PlainQuestion;
+}
+
+// The replacement rule: every occurrence, left to right, never overlapping, never searching
+// what was put in.
+inline std::u16string ReplacedReference(const std::u16string& text, const std::u16string& find,
+                                        const std::u16string& replacement)
+{
+    std::u16string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!find.empty() && text.compare(i, find.size(), find) == 0) {
+            result += replacement;
+            i += find.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+// The name the run promises chosen position i under the state's mode.
+inline std::u16string PromisedName(const RenameState& state, std::size_t i)
+{
+    switch (state.RenameMode) {
+    case RenameMode::Prefix:
+        return state.ChosenList[i];
+    case RenameMode::Suffix:
+        return state.BaseList[i] + u"." + state.NewSuffixText;
+    case RenameMode::Replace:
+        break;
+    }
+    return ReplacedReference(state.BaseList[i], state.FindText, state.ReplaceText) +
+           state.ExtensionList[i];
+}
+
+} // namespace quorvane
