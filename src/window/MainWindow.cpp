@@ -7,6 +7,7 @@
 #include "window/AppIcon.h"
 #include "window/ListModel.h"
 #include "window/ListView.h"
+#include "window/MarkDelegate.h"
 #include "window/StatusBar.h"
 
 #include <QButtonGroup>
@@ -14,8 +15,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <exception>
 
 namespace quorvane {
@@ -151,8 +154,10 @@ void MainWindow::buildControls()
 
     m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
     m_chosenModel = new ListModel(m_state.ChosenList, m_state.ChosenColour, this);
+    m_chosenModel->showPlan(m_state, m_plan);
     m_candidateView->setModel(m_candidateModel);
     m_chosenView->setModel(m_chosenModel);
+    m_chosenView->setItemDelegate(new MarkDelegate(m_chosenView));
 
     QGroupBox* actions = frame(this, "Frame1", twipRect(150, 2700, 7155, 2145));
     m_prefixOption = place(new QRadioButton(QStringLiteral("修改前缀为"), actions), "Option1",
@@ -193,10 +198,44 @@ template <typename Handler> void MainWindow::handle(Handler&& handler) noexcept
     }
 }
 
+// Both lists are rebuilt between the guard's start and end, as Qt's model contract asks; the
+// views' selection changes in between are the window's own, not the user's.
+class MainWindow::ListRebuild {
+public:
+    explicit ListRebuild(MainWindow& window) : m_window(window)
+    {
+        m_window.m_showingLists = true;
+        m_window.m_candidateModel->beginRebuild();
+        m_window.m_chosenModel->beginRebuild();
+    }
+    ~ListRebuild()
+    {
+        m_window.m_candidateModel->endRebuild();
+        m_window.m_chosenModel->endRebuild();
+        m_window.m_showingLists = false;
+        m_window.showSelections();
+    }
+    ListRebuild(const ListRebuild&) = delete;
+    ListRebuild& operator=(const ListRebuild&) = delete;
+
+private:
+    MainWindow& m_window;
+};
+
 template <typename Operation> void MainWindow::changeLists(Operation&& operation)
 {
+    const ListRebuild rebuild(*this);
     operation();
-    showLists();
+}
+
+template <typename Operation> void MainWindow::changeListsAcrossDialogs(Operation&& operation)
+{
+    // A modal dialog runs inside the operation and repaints the lists, so they may not stay
+    // in a reset until it ends: they are told afterwards.
+    operation();
+    {
+        const ListRebuild rebuild(*this);
+    }
 }
 
 void MainWindow::moveEntries(void (*move)(RenameState&))
@@ -211,7 +250,9 @@ void MainWindow::reportFailure() noexcept
 {
     // Whatever the operation left behind is what the window must show.
     try {
-        showLists();
+        {
+            const ListRebuild rebuild(*this);
+        }
         showTexts();
         m_desktop.ShowNotice(u"操作未能完成");
     } catch (...) {
@@ -240,19 +281,28 @@ void MainWindow::connectControls()
 
     connect(m_newName, &QLineEdit::textChanged, this,
             [this](const QString& text) { handle([this, &text] { newNameEdited(text); }); });
-    connect(m_newSuffix, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle([this, &text] { m_state.NewSuffixText = text.toStdU16String(); });
-    });
-    connect(m_find, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle([this, &text] { m_state.FindText = text.toStdU16String(); });
-    });
-    connect(m_replace, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle([this, &text] { m_state.ReplaceText = text.toStdU16String(); });
-    });
+    const auto onEdit = [this](QLineEdit* box, std::u16string RenameState::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            handle([this, field, &text] {
+                m_state.*field = text.toStdU16String();
+                showPlan();
+            });
+        });
+    };
+    onEdit(m_newSuffix, &RenameState::NewSuffixText);
+    onEdit(m_find, &RenameState::FindText);
+    onEdit(m_replace, &RenameState::ReplaceText);
     connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
+        if (checked) {
             m_state.RenameMode = static_cast<RenameMode>(id);
+            showPlan();
+        }
     });
+
+    // Ctrl+Z undoes the last run; a focused text box keeps it for its own typing.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { handle([this] { undoLastRun(); }); });
 
     connect(m_candidateView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { takeSelection(m_candidateView, m_state.CandidateSelection); });
@@ -263,6 +313,11 @@ void MainWindow::connectControls()
                 [this](const std::vector<std::u16string>& items) {
                     handle([this, &items] { dropItems(items); });
                 });
+    }
+    for (ListView* view : {m_candidateView, m_chosenView}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { showListMenu(view, position); });
     }
     connect(m_statusBar, &StatusBar::clicked, this,
             [this] { handle([this] { openStatusText(); }); });
@@ -331,7 +386,44 @@ void MainWindow::loadFolder()
 
 void MainWindow::runRename()
 {
-    changeLists([this] { RunRename(m_state, m_fileSystem, m_desktop); });
+    changeListsAcrossDialogs([this] {
+        RenameReport report = RunRename(m_state, m_fileSystem, m_desktop);
+        if (!report.ran)
+            return;
+        // One level of undo: the newest run that renamed something, or nothing.
+        if (report.count(RenameOutcome::Renamed) > 0)
+            m_lastRun = std::move(report);
+        else
+            m_lastRun.reset();
+    });
+}
+
+void MainWindow::undoLastRun()
+{
+    changeListsAcrossDialogs([this] {
+        const RenameReport report =
+            UndoLastRun(m_state, m_fileSystem, m_desktop, m_lastRun ? *m_lastRun : RenameReport{});
+        if (!report.ran)
+            return;
+        m_lastRun.reset();
+        setStatusText(m_state.FolderPath);
+    });
+}
+
+bool MainWindow::canUndo() const
+{
+    return m_lastRun.has_value();
+}
+
+void MainWindow::showListMenu(ListView* view, const QPoint& position)
+{
+    QMenu menu(view);
+    menu.setObjectName(QStringLiteral("ListMenu"));
+    QAction* undo = menu.addAction(QStringLiteral("撤销上次更名"));
+    undo->setObjectName(QStringLiteral("UndoLastRun"));
+    undo->setEnabled(canUndo());
+    if (menu.exec(view->viewport()->mapToGlobal(position)) == undo)
+        handle([this] { undoLastRun(); });
 }
 
 void MainWindow::dropItems(const std::vector<std::u16string>& items)
@@ -360,17 +452,24 @@ void MainWindow::newNameEdited(const QString& text)
     if (value == m_state.NewNameText)
         return;
     SetNewNameText(m_state, std::move(value));
-    m_chosenModel->rewritten();
+    m_plan = PlanRename(m_state);
+    m_chosenModel->rewritten(); // names and marks in one repaint
 }
 
-void MainWindow::showLists()
+void MainWindow::showSelections()
 {
+    const bool showing = m_showingLists;
     m_showingLists = true;
-    m_candidateModel->reload();
-    m_chosenModel->reload();
     showSelection(m_candidateView, m_candidateModel, m_state.CandidateSelection);
     showSelection(m_chosenView, m_chosenModel, m_state.ChosenSelection);
-    m_showingLists = false;
+    m_showingLists = showing;
+    showPlan();
+}
+
+void MainWindow::showPlan()
+{
+    m_plan = PlanRename(m_state);
+    m_chosenModel->planChanged();
 }
 
 void MainWindow::showTexts()

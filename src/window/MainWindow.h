@@ -2,9 +2,12 @@
 
 #include "desktop/Desktop.h"
 #include "filesystem/FileSystem.h"
+#include "renaming/RenamePlan.h"
+#include "renaming/RenameRun.h"
 #include "state/RenameState.h"
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,10 @@ public:
     ~MainWindow() override;
 
     const RenameState& state() const { return m_state; }
+    // The plan of the run as the chosen list shows it.
+    const RenamePlan& plan() const { return m_plan; }
+    // Whether a run can be undone.
+    bool canUndo() const;
     QString statusText() const;
 
 protected:
@@ -44,16 +51,21 @@ private:
     // Loads FolderPath afresh and tells when it could not be read.
     void loadFolder();
     void runRename();
+    void undoLastRun();
+    void showListMenu(ListView* view, const QPoint& position);
     void dropItems(const std::vector<std::u16string>& items);
     void openStatusText();
     void newNameEdited(const QString& text);
 
     // One of the six moves, with the preview following the list's new order.
     void moveEntries(void (*move)(RenameState&));
+    class ListRebuild;
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
-    // The lists as the state holds them now, with the state's selections.
-    void showLists();
+    template <typename Operation> void changeListsAcrossDialogs(Operation&& operation);
+    // The state's selections in the views, and the plan made afresh.
+    void showSelections();
+    void showPlan();
     void showTexts();
     void takeSelection(const ListView* view, Selection& selection);
     void setStatusText(const std::u16string& text);
@@ -64,6 +76,8 @@ private:
     Desktop& m_desktop;
     FileSystem& m_fileSystem;
     RenameState m_state;
+    RenamePlan m_plan;
+    std::optional<RenameReport> m_lastRun;
 
     ListView* m_candidateView = nullptr; // List4
     ListView* m_chosenView = nullptr;    // List1

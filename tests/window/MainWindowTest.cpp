@@ -5,6 +5,8 @@
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
 #include "window/AppIcon.h"
+#include "window/ListModel.h"
+#include "window/MarkDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +164,43 @@ QMimeData* urlsOf(const QStringList& paths)
         urls << QUrl::fromLocalFile(path);
     data->setUrls(urls);
     return data;
+}
+
+// Ctrl+Z on the window's list, as the user presses it; false when the window cannot be active.
+bool pressUndo(Harness& harness)
+{
+    harness.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&harness.window))
+        return false;
+    QTest::keyClick(harness.view("List1"), Qt::Key_Z, Qt::ControlModifier);
+    return true;
+}
+
+// Opens a list's right-click menu as the user would; checks whether its undo entry is enabled
+// and chooses it when asked to. Returns whether it was enabled.
+bool menuOffersUndo(Harness& harness, const char* list, bool choose)
+{
+    bool enabled = false;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("UndoLastRun"));
+        found = undo != nullptr && undo->text() == QStringLiteral("撤销上次更名");
+        enabled = found && undo->isEnabled();
+        if (choose && enabled) {
+            menu->setActiveAction(undo);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    QListView* view = harness.view(list);
+    emit view->customContextMenuRequested(view->viewport()->rect().center());
+    if (!found)
+        qWarning("the list's menu has no undo entry");
+    return found && enabled;
 }
 
 int pixels(int twips)
@@ -768,6 +808,218 @@ private slots:
         QCOMPARE(qs(harness.lastLaunch()), command);
     }
 
+    // After a preview the moves keep the lists naming real files, and the numbers follow the
+    // list's order; the run gives the names the list shows.
+    void movesAfterAPreviewNameOnlyRealFiles()
+    {
+        TempFolder temp;
+        temp.write(u"a.jpg", "A");
+        temp.write(u"b.png", "B");
+        temp.write(u"c.txt", "C");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.select("List4", 0);
+        harness.click("Command5");
+        harness.select("List4", 0);
+        harness.click("Command5");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("p"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"p1.jpg", "p2.png"}));
+
+        harness.select("List4", 0);
+        harness.click("Command5"); // c.txt joins, numbered third
+        QCOMPARE(harness.entries("List1"), (QStringList{"p1.jpg", "p2.png", "p3.txt"}));
+        harness.select("List1", 0);
+        harness.click("Command6"); // a.jpg goes back under its own name
+        QCOMPARE(harness.entries("List4"), QStringList{"a.jpg"});
+        QCOMPARE(harness.entries("List1"), (QStringList{"p1.png", "p2.txt"}));
+        harness.select("List1", 1);
+        harness.click("Command9"); // up: the numbers follow
+        QCOMPARE(harness.entries("List1"), (QStringList{"p1.txt", "p2.png"}));
+
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3");
+        QCOMPARE(temp.files(), (std::map<std::u16string, std::string>{
+                                   {u"a.jpg", "A"}, {u"p1.txt", "C"}, {u"p2.png", "B"}}));
+    }
+
+    // Choosing, dropping or refreshing a folder that cannot be read says so, with the reason.
+    void anUnreadableFolderIsTold()
+    {
+        TempFolder temp;
+        temp.write(u"a.txt");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        const std::u16string missing = FullPath(temp.text(), u"missing");
+        harness.choose(missing);
+        QVERIFY(harness.entries("List4").isEmpty());
+        const std::u16string notFound = u"无法读取文件夹：" + missing + u"，文件夹不存在";
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{notFound});
+        harness.click("Command2");
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice).size(), 2u);
+        const std::u16string file = FullPath(temp.text(), u"a.txt");
+        harness.choose(file);
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice).back(),
+                 u"无法读取文件夹：" + file + u"，不是文件夹");
+
+        // A folder read part-way keeps what was read and says so too.
+        FakeFileSystem fake;
+        for (const char16_t* name : {u"a.txt", u"b.txt", u"c.txt"})
+            fake.addFile(u"f", name);
+        fake.breakEnumerationAfter(u"f", 2, std::make_error_code(std::errc::io_error));
+        Harness partial(fake);
+        partial.choose(u"f");
+        QCOMPARE(partial.entries("List4"), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(partial.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{u"无法读取文件夹：f，读写出错"});
+        // A drop without a folder names no folder: nothing to tell.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(qs(file))});
+        harness.drop("List1", data);
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice).size(), 3u);
+    }
+
+    // The chosen list marks what the run would fail or leave, and tells why in the tooltip,
+    // without touching its names or colour; the marks follow every change.
+    void theChosenListShowsThePlan()
+    {
+        FakeFileSystem fileSystem;
+        for (const char16_t* name : {u"a.md", u"a.txt", u"b.txt"})
+            fileSystem.addFile(u"f", name);
+        Harness harness(fileSystem);
+        harness.choose(u"f");
+        harness.select("List4", 1);
+        harness.click("Command5");
+        harness.select("List4", 1);
+        harness.click("Command5");
+        QAbstractItemModel* chosen = harness.view("List1")->model();
+        const auto verdict = [&](int row) {
+            return chosen->index(row, 0).data(ListModel::VerdictRole);
+        };
+        const auto tip = [&](int row) {
+            return chosen->index(row, 0).data(Qt::ToolTipRole);
+        };
+        const auto marked = [&](int row) {
+            return !chosen->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
+        };
+        // Nothing typed: the run would refuse, so nothing is marked.
+        QVERIFY(!verdict(0).isValid());
+        QCOMPARE(tip(0).toString(), QStringLiteral("a.txt"));
+
+        harness.get<QRadioButton>("Option2")->click();
+        QTest::keyClicks(harness.box("Text3"), QStringLiteral("md"));
+        QCOMPARE(verdict(0).toInt(), int(Verdict::TargetExists));
+        QCOMPARE(verdict(1).toInt(), int(Verdict::Renamed));
+        QVERIFY(marked(0));
+        QVERIFY(!marked(1));
+        QCOMPARE(tip(0).toString(), QStringLiteral("a.txt → a.md\n目标文件已存在"));
+        QCOMPARE(tip(1).toString(), QStringLiteral("b.txt → b.md"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.txt", "b.txt"}));
+        QVERIFY(!chosen->index(0, 0).data(Qt::ForegroundRole).isValid());
+
+        // The mark sits at the end of the row; an unmarked row has nothing there.
+        QListView* view = harness.view("List1");
+        const QImage shown = view->viewport()->grab().toImage();
+        const auto inked = [&](int row) {
+            const QRect mark = MarkDelegate::markRect(view->visualRect(chosen->index(row, 0)));
+            const QRgb ground = shown.pixel(mark.left() - 1, mark.center().y());
+            for (int y = mark.top(); y <= mark.bottom(); ++y)
+                for (int x = mark.left(); x <= mark.right(); ++x)
+                    if (shown.pixel(x, y) != ground)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(0));
+        QVERIFY(!inked(1));
+
+        harness.select("List1", 0);
+        harness.click("Command10"); // a move plans afresh, in the list's new order
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Renamed));
+        QCOMPARE(verdict(1).toInt(), int(Verdict::TargetExists));
+        QCOMPARE(tip(1).toString(), QStringLiteral("a.txt → a.md\n目标文件已存在"));
+
+        harness.get<QRadioButton>("Option3")->click();
+        QTest::keyClicks(harness.box("Text4"), QStringLiteral("zz"));
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Unchanged));
+        QVERIFY(marked(0));
+        QCOMPARE(tip(0).toString(), QStringLiteral("b.txt → b.txt\n名称未改变"));
+        QTest::keyClick(harness.box("Text4"), Qt::Key_Backspace);
+        QTest::keyClick(harness.box("Text4"), Qt::Key_Backspace);
+        QTest::keyClicks(harness.box("Text4"), QStringLiteral("a"));
+        QTest::keyClicks(harness.box("Text5"), QStringLiteral("b"));
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Unchanged));
+        QCOMPARE(verdict(1).toInt(), int(Verdict::TargetExists)); // b.txt holds the name
+
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3"); // after the run the marks describe the refreshed list
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.md", "a.txt", "b.txt"}));
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Renamed)); // a.md -> b.md
+        QCOMPARE(verdict(1).toInt(), int(Verdict::TargetExists));
+        QCOMPARE(verdict(2).toInt(), int(Verdict::Unchanged));
+    }
+
+    // Ctrl+Z and the lists' menu undo the last run after asking; one level, kept in memory.
+    void theLastRunCanBeUndone()
+    {
+        TempFolder temp;
+        temp.write(u"a.jpg", "A");
+        temp.write(u"b.png", "B");
+        NativeFileSystem fileSystem;
+        Harness harness(fileSystem);
+        harness.choose(temp.text());
+        harness.click("Command4");
+        QVERIFY(!harness.window.canUndo());
+        QVERIFY(pressUndo(harness));
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{u"没有可以撤销的更名"});
+        QCOMPARE(menuOffersUndo(harness, "List4", false), false);
+
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("trip"));
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3");
+        QCOMPARE(temp.fileNames(), (std::vector<std::u16string>{u"trip1.jpg", u"trip2.png"}));
+        QVERIFY(harness.window.canUndo());
+
+        // In a text box Ctrl+Z undoes its typing, not the run.
+        QLineEdit* newName = harness.box("Text2");
+        newName->setFocus();
+        QTest::keyClick(newName, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(newName->text(), QString());
+        QCOMPARE(temp.fileNames(), (std::vector<std::u16string>{u"trip1.jpg", u"trip2.png"}));
+
+        // Another folder chosen meanwhile: the undo names its own folder.
+        TempFolder other;
+        harness.choose(other.text());
+        harness.desktop.calls.clear();
+        harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+        QCOMPARE(menuOffersUndo(harness, "List1", true), true);
+        QCOMPARE(temp.files(),
+                 (std::map<std::u16string, std::string>{{u"a.jpg", "A"}, {u"b.png", "B"}}));
+        const auto questions = harness.desktop.texts(FakeDesktop::Service::Question);
+        QCOMPARE(questions.size(), 2u);
+        QCOMPARE(questions[0], std::u16string(u"将把上次更名的 2 个文件改回原名，是否继续？"));
+        QCOMPARE(questions[1], std::u16string(u"命令执行完毕，是否要打开文件夹查看？"));
+        QCOMPARE(harness.window.statusText(), qs(temp.text()));
+        QCOMPARE(harness.window.state().FolderPath, temp.text());
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.jpg", "b.png"}));
+        QVERIFY(!harness.window.canUndo());
+        harness.desktop.calls.clear();
+        QVERIFY(pressUndo(harness));
+        QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice),
+                 std::vector<std::u16string>{u"没有可以撤销的更名"});
+
+        // Ctrl+Z itself undoes a run.
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3"); // Text2 was emptied above: the run refuses
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("n"));
+        harness.click("Command3");
+        QCOMPARE(temp.fileNames(), (std::vector<std::u16string>{u"n1.jpg", u"n2.png"}));
+        harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+        QVERIFY(pressUndo(harness));
+        QCOMPARE(temp.fileNames(), (std::vector<std::u16string>{u"a.jpg", u"b.png"}));
+    }
+
     void controlShowsItsHint_data()
     {
         QTest::addColumn<QString>("hint"); // empty: none
@@ -805,9 +1057,10 @@ private slots:
             QCOMPARE(harness.hintShownOver(control), hint);
             return;
         }
-        // Over an entry and over the empty space below the entries alike.
+        // Over the empty space below the entries; an entry shows its own whole text.
         const QRect entry = list->visualRect(list->model()->index(0, 0));
-        QCOMPARE(harness.hintShownOver(list->viewport(), entry.center()), hint);
+        QCOMPARE(harness.hintShownOver(list->viewport(), entry.center()),
+                 list->model()->index(0, 0).data().toString());
         QCOMPARE(harness.hintShownOver(list->viewport(), list->viewport()->rect().center()), hint);
     }
 };
