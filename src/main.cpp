@@ -2,6 +2,7 @@
 #include "filesystem/NativeFileSystem.h"
 #include "window/AppIcon.h"
 #include "window/MainWindow.h"
+#include "window/Translation.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
     QApplication::setWindowIcon(quorvane::AppIcon());
+    // Without it the context menus stay in English; the program still works.
+    quorvane::InstallChineseTranslation(application);
 
     quorvane::NativeFileSystem fileSystem;
     quorvane::QtDesktop desktop;

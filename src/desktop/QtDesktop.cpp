@@ -1,11 +1,15 @@
 #include "desktop/QtDesktop.h"
 
+#include "desktop/FolderBrowser.h"
+
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QUrl>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <QProcess>
@@ -23,6 +27,24 @@ bool isWebAddress(const QString& argument)
            argument.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// A window manager shortens a caption that does not fit ("Qu… ane"): the box is made wide
+// enough for its caption, beside the title bar's icon and buttons, and never narrower than this.
+constexpr int minimumBoxWidth = 280;
+constexpr int titleBarRoom = 120;
+
+void widenForCaption(QMessageBox& box)
+{
+    QFont captionFont = box.font();
+    captionFont.setBold(true);
+    const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(box.windowTitle());
+    const int width = std::max(minimumBoxWidth, captionWidth + titleBarRoom);
+    // QMessageBox fixes its own size from its layout, so the width goes into the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 } // namespace
 
 void QtDesktop::ShowNotice(const std::u16string& text)
@@ -31,6 +53,7 @@ void QtDesktop::ShowNotice(const std::u16string& text)
                     QString::fromStdU16String(text), QMessageBox::Ok, m_owner);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    widenForCaption(box);
     box.exec();
 }
 
@@ -45,17 +68,21 @@ DialogAnswer QtDesktop::AskOkCancel(const std::u16string& text, const std::u16st
     QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::ActionRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
+    widenForCaption(box);
     box.exec();
     return box.clickedButton() == ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
 }
 
 std::optional<std::u16string> QtDesktop::BrowseForFolder(const std::u16string& prompt)
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        m_owner, QString::fromStdU16String(prompt), QString(), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
+    FolderBrowser browser(m_folders, QString::fromStdU16String(prompt),
+                          FolderBrowser::DefaultStartFolder(), m_owner);
+    if (browser.exec() != QDialog::Accepted)
         return std::nullopt;
-    return QDir::toNativeSeparators(folder).toStdU16String();
+    std::u16string folder = browser.chosenFolder();
+    if (folder.empty())
+        return std::nullopt;
+    return folder;
 }
 
 std::error_code QtDesktop::LaunchCommand(const std::u16string& commandText)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "desktop/Desktop.h"
+#include "filesystem/NativeFileSystem.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace quorvane {
 
-// The desktop port on Qt: message boxes, Qt's folder dialog, and QDesktopServices (explorer on
-// Windows) for what "explorer " + argument names. Nothing goes through a shell.
+// The desktop port on Qt: message boxes, the program's own folder browser, and QDesktopServices
+// (explorer on Windows) for what "explorer " + argument names. Nothing goes through a shell.
 class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(QWidget* owner = nullptr) : m_owner(owner) {}
@@ -23,6 +24,8 @@ public:
 
 private:
     QPointer<QWidget> m_owner;
+    // The browser lists folders the way the scan reads them, so names keep their bytes.
+    NativeFileSystem m_folders;
 };
 
 } // namespace quorvane

@@ -3,7 +3,9 @@
 #include "desktop/DroppedItems.h"
 
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 
 namespace quorvane {
 
@@ -39,6 +41,26 @@ ListView::ListView(QWidget* parent) : QListView(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+bool ListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    // The item delegate hides the tip for an entry without a hint of its own, and the list's
+    // hint then shows it again: the tip flickered on every move. One decision, one tip.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QString hint;
+    if (index.isValid())
+        hint = index.data(Qt::ToolTipRole).toString();
+    if (hint.isEmpty())
+        hint = toolTip();
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), hint, viewport());
+    return true;
 }
 
 void ListView::dragEnterEvent(QDragEnterEvent* event)

@@ -18,6 +18,7 @@ signals:
     void itemsDropped(const std::vector<std::u16string>& items);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -4,7 +4,9 @@
 #include "renaming/RenameRun.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "window/AccessibleNames.h"
 #include "window/AppIcon.h"
+#include "window/ButtonKeys.h"
 #include "window/ListModel.h"
 #include "window/ListView.h"
 #include "window/MarkDelegate.h"
@@ -118,6 +120,8 @@ MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, QWidget* parent
     buildControls();
     connectControls();
     setTabOrderOfControls();
+    LetEnterPressButtons(*this);
+    NameControlsForScreenReaders(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -293,10 +297,12 @@ void MainWindow::connectControls()
     onEdit(m_find, &RenameState::FindText);
     onEdit(m_replace, &RenameState::ReplaceText);
     connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) {
-            m_state.RenameMode = static_cast<RenameMode>(id);
-            showPlan();
-        }
+        handle([this, id, checked] {
+            if (checked) {
+                m_state.RenameMode = static_cast<RenameMode>(id);
+                showPlan();
+            }
+        });
     });
 
     // Ctrl+Z undoes the last run; a focused text box keeps it for its own typing.
@@ -304,10 +310,11 @@ void MainWindow::connectControls()
     undo->setContext(Qt::WindowShortcut);
     connect(undo, &QShortcut::activated, this, [this] { handle([this] { undoLastRun(); }); });
 
-    connect(m_candidateView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { takeSelection(m_candidateView, m_state.CandidateSelection); });
+    connect(
+        m_candidateView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { handle([this] { takeSelection(m_candidateView, m_state.CandidateSelection); }); });
     connect(m_chosenView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { takeSelection(m_chosenView, m_state.ChosenSelection); });
+            [this] { handle([this] { takeSelection(m_chosenView, m_state.ChosenSelection); }); });
     for (ListView* view : {m_candidateView, m_chosenView}) {
         connect(view, &ListView::itemsDropped, this,
                 [this](const std::vector<std::u16string>& items) {
@@ -350,7 +357,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
-        m_statusBar->setStatusText(CreditLine());
+        handle([this] { m_statusBar->setStatusText(CreditLine()); });
     }
 }
 

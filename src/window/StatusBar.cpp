@@ -37,6 +37,13 @@ StatusBar::StatusBar(QWidget* parent) : QLabel(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+void StatusBar::setStatusText(const QString& statusText)
+{
+    setText(statusText);
+    setAccessibleName(statusText);
+    setAccessibleDescription(StatusHint(statusText));
+}
+
 bool StatusBar::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip)

@@ -22,7 +22,8 @@ public:
     explicit StatusBar(QWidget* parent = nullptr);
 
     QString statusText() const { return text(); }
-    void setStatusText(const QString& statusText) { setText(statusText); }
+    // A screen reader reads the bar by its text, so its name follows the text.
+    void setStatusText(const QString& statusText);
 
 signals:
     void clicked();
