@@ -6,9 +6,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -55,9 +59,22 @@ public:
         return result;
     }
 
-    // Clicks a row as the user would.
+    QColor colourOf(const char* list, int row)
+    {
+        return view(list)->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+
+    int selectedRow(const char* list)
+    {
+        const QModelIndexList rows = view(list)->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    // Clicks a row as the user would; -1 leaves the list alone.
     void select(const char* list, int row)
     {
+        if (row < 0)
+            return;
         QListView* target = view(list);
         const QRect place = target->visualRect(target->model()->index(row, 0));
         QTest::mouseClick(target->viewport(), Qt::LeftButton, {}, place.center());
@@ -89,6 +106,25 @@ public:
         if (action != nullptr)
             *action = event.dropAction();
         return event.isAccepted();
+    }
+
+    // What the hint shows when the pointer rests on a control.
+    QString hintShownOver(QWidget* widget, QPoint inside = QPoint(-1, -1))
+    {
+        QToolTip::showText(widget->mapToGlobal(QPoint(1, 1)), QStringLiteral("sentinel"), widget);
+        if (inside == QPoint(-1, -1))
+            inside = widget->rect().center();
+        QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
+        QApplication::sendEvent(widget, &event);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        return shown == QStringLiteral("sentinel") ? QString() : shown;
+    }
+
+    std::u16string lastLaunch() const
+    {
+        const auto launches = desktop.texts(FakeDesktop::Service::Launch);
+        return launches.empty() ? u"<none>" : launches.back();
     }
 
     FakeDesktop desktop;

@@ -4,6 +4,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
+#include "support/WindowHarness.h"
 #include "window/AppIcon.h"
 #include "window/ListModel.h"
 #include "window/MarkDelegate.h"
@@ -39,122 +40,7 @@ QString qs(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-// The real window with a scripted desktop, shown, with both models under watch.
-class Harness {
-public:
-    explicit Harness(FileSystem& fileSystem, bool shown = true) : window(desktop, fileSystem)
-    {
-        if (shown)
-            window.show();
-        m_candidateTester = std::make_unique<QAbstractItemModelTester>(
-            view("List4")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m_chosenTester = std::make_unique<QAbstractItemModelTester>(
-            view("List1")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    }
-
-    template <typename Widget = QWidget> Widget* get(const char* name)
-    {
-        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            qFatal("no control %s", name);
-        return widget;
-    }
-
-    QListView* view(const char* name) { return get<QListView>(name); }
-    QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
-
-    void click(const char* name) { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
-
-    QStringList entries(const char* list)
-    {
-        QStringList result;
-        QAbstractItemModel* model = view(list)->model();
-        QListView* shown = view(list);
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            // The view must know the entry too, not only the model.
-            if (shown->indexAt(shown->visualRect(index).center()) != index)
-                return {QStringLiteral("<view out of step at row %1>").arg(row)};
-            result << index.data().toString();
-        }
-        return result;
-    }
-
-    QColor colourOf(const char* list, int row)
-    {
-        return view(list)->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
-    }
-
-    // Clicks a row as the user would; -1 leaves the list alone.
-    void select(const char* list, int row)
-    {
-        if (row < 0)
-            return;
-        QListView* target = view(list);
-        const QRect place = target->visualRect(target->model()->index(row, 0));
-        QTest::mouseClick(target->viewport(), Qt::LeftButton, {}, place.center());
-    }
-
-    int selectedRow(const char* list)
-    {
-        const QModelIndexList rows = view(list)->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    }
-
-    void choose(const std::u16string& folder)
-    {
-        desktop.folders.push_back(folder);
-        click("Command1");
-    }
-
-    // Drags data onto a list's viewport and drops it there, as a file manager would offer it
-    // (copy or move, move proposed); returns whether the list took the drop.
-    bool drop(const char* list, QMimeData& data, Qt::DropAction* action = nullptr)
-    {
-        QWidget* target = view(list)->viewport();
-        const QPoint centre = target->rect().center();
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::NoModifier);
-        enter.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent event(QPointF(centre), offered, &data, Qt::LeftButton, Qt::NoModifier);
-        event.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(target, &event);
-        QDragLeaveEvent leave; // ends the drag, so that no later test sees this target
-        QApplication::sendEvent(target, &leave);
-        if (action != nullptr)
-            *action = event.dropAction();
-        return event.isAccepted();
-    }
-
-    // What the hint shows when the pointer rests on a control.
-    QString hintShownOver(QWidget* widget, QPoint inside = QPoint(-1, -1))
-    {
-        QToolTip::showText(widget->mapToGlobal(QPoint(1, 1)), QStringLiteral("sentinel"), widget);
-        if (inside == QPoint(-1, -1))
-            inside = widget->rect().center();
-        QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
-        QApplication::sendEvent(widget, &event);
-        const QString shown = QToolTip::text();
-        QToolTip::hideText();
-        return shown == QStringLiteral("sentinel") ? QString() : shown;
-    }
-
-    std::u16string lastLaunch() const
-    {
-        const auto launches = desktop.texts(FakeDesktop::Service::Launch);
-        return launches.empty() ? u"<none>" : launches.back();
-    }
-
-    FakeDesktop desktop;
-    MainWindow window;
-
-private:
-    std::unique_ptr<QAbstractItemModelTester> m_candidateTester;
-    std::unique_ptr<QAbstractItemModelTester> m_chosenTester;
-};
+using Harness = WindowHarness;
 
 QMimeData* urlsOf(const QStringList& paths)
 {
