@@ -1,6 +1,8 @@
 #pragma once
 
+#include "filesystem/NativeFileSystem.h"
 #include "support/FakeDesktop.h"
+#include "support/TempFolder.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QToolTip>
 #include <QtTest>
+#include <initializer_list>
 #include <memory>
 
 namespace quorvane {
@@ -133,6 +136,20 @@ public:
 private:
     std::unique_ptr<QAbstractItemModelTester> m_candidateTester;
     std::unique_ptr<QAbstractItemModelTester> m_chosenTester;
+};
+
+// The window on a fresh temporary folder of empty files, chosen through the browser.
+struct WindowOnFolder {
+    explicit WindowOnFolder(std::initializer_list<std::u16string> names)
+    {
+        for (const std::u16string& name : names)
+            temp.write(name);
+        harness.choose(temp.text());
+    }
+
+    TempFolder temp;
+    NativeFileSystem fileSystem;
+    WindowHarness harness{fileSystem};
 };
 
 } // namespace quorvane

@@ -447,12 +447,9 @@ private slots:
 
     void textDropChangesNothing()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        Harness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        TempFolder& temp = folder.temp;
+        WindowHarness& harness = folder.harness;
         harness.select("List4", 1);
         harness.click("Command5");
         for (const char* list : {"List4", "List1"}) {
@@ -540,12 +537,9 @@ private slots:
 
     void clearAllEmptiesTheWorkAndRefreshThenAsksForAFolder()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        Harness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        TempFolder& temp = folder.temp;
+        WindowHarness& harness = folder.harness;
         harness.select("List4", 1);
         harness.click("Command5");
         QTest::keyClicks(harness.box("Text2"), QStringLiteral("n"));
@@ -573,11 +567,9 @@ private slots:
 
     void refreshShowsNewFilesAndEmptiesTheChosenList()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        NativeFileSystem fileSystem;
-        Harness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt"});
+        TempFolder& temp = folder.temp;
+        WindowHarness& harness = folder.harness;
         harness.click("Command4");
         temp.write(u"b.txt");
         harness.click("Command2");
@@ -588,12 +580,9 @@ private slots:
 
     void cancelledChoiceKeepsTheListsButForgetsTheFolder()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        Harness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        TempFolder& temp = folder.temp;
+        WindowHarness& harness = folder.harness;
         harness.click("Command4");
         harness.desktop.folders.push_back(std::nullopt);
         harness.click("Command1");
@@ -929,12 +918,8 @@ private slots:
     void controlShowsItsHint()
     {
         QFETCH(QString, hint);
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        Harness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        WindowHarness& harness = folder.harness;
         harness.select("List4", 0);
         harness.click("Command5");
         QWidget* control = harness.get(QTest::currentDataTag());

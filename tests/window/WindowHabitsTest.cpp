@@ -206,12 +206,8 @@ private slots:
 
     void listHintIsSteadyOverTheWindowsLists()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        WindowHarness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        WindowHarness& harness = folder.harness;
         harness.select("List4", 0);
         harness.click("Command5");
         for (const auto& [list, hint] :
@@ -246,12 +242,8 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        temp.write(u"b.txt");
-        NativeFileSystem fileSystem;
-        WindowHarness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        WindowHarness& harness = folder.harness;
         QCOMPARE(harness.entries("List4").size(), 2);
 
         auto* allToChosen = harness.get<QPushButton>("Command4");
@@ -271,11 +263,8 @@ private slots:
 
     void enterInATextBoxDoesNothing()
     {
-        TempFolder temp;
-        temp.write(u"a.txt");
-        NativeFileSystem fileSystem;
-        WindowHarness harness(fileSystem);
-        harness.choose(temp.text());
+        WindowOnFolder folder({u"a.txt"});
+        WindowHarness& harness = folder.harness;
         const std::size_t callsBefore = harness.desktop.calls.size();
         QLineEdit* newName = harness.box("Text2");
         newName->setFocus();
