@@ -59,13 +59,13 @@ FileSetCache& fileSets()
 
 std::u16string text(const std::string& bytes)
 {
-    return textFromNativeBytes(bytes);
+    return TextFromNativeBytes(bytes);
 }
 
 std::string bytes(std::u16string_view text)
 {
     std::string result;
-    nativeBytesFromText(text, result);
+    NativeBytesFromText(text, result);
     return result;
 }
 

@@ -116,7 +116,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
 
     NativeFileSystem fileSystem;
     FakeDesktop desktop;
-    desktop.folders.push_back(textFromNativeBytes(folder));
+    desktop.folders.push_back(TextFromNativeBytes(folder));
     MainWindow window(desktop, fileSystem);
     window.show();
     auto* chosenView = window.findChild<QAbstractItemView*>(QStringLiteral("List1"));

@@ -49,15 +49,15 @@ int runJob(bool prefix, const std::string& first, const std::string& second,
     NativeFileSystem fileSystem;
     FakeDesktop desktop; // answers Cancel: nothing is launched
     RenameState state;
-    state.FolderPath = textFromNativeBytes(folder);
+    state.FolderPath = TextFromNativeBytes(folder);
     LoadFolder(state, fileSystem);
     MoveAllToChosen(state);
     if (prefix) {
-        SetNewNameText(state, textFromNativeBytes(first));
+        SetNewNameText(state, TextFromNativeBytes(first));
     } else {
         state.RenameMode = RenameMode::Replace;
-        state.FindText = textFromNativeBytes(first);
-        state.ReplaceText = textFromNativeBytes(second);
+        state.FindText = TextFromNativeBytes(first);
+        state.ReplaceText = TextFromNativeBytes(second);
     }
     const RenameReport report = RunRename(state, fileSystem, desktop);
     const std::size_t failed = report.count(RenameOutcome::Failed);

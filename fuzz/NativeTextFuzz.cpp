@@ -28,16 +28,16 @@ bool holdsEscapedByte(std::u16string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::u16string text = quorvane::textFromNativeBytes(bytes);
+    const std::u16string text = quorvane::TextFromNativeBytes(bytes);
     std::string back;
-    if (!quorvane::nativeBytesFromText(text, back) || back != bytes)
+    if (!quorvane::NativeBytesFromText(text, back) || back != bytes)
         std::abort();
 
     std::u16string units(size / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    if (quorvane::nativeBytesFromText(units, back) && !holdsEscapedByte(units) &&
-        quorvane::textFromNativeBytes(back) != units)
+    if (quorvane::NativeBytesFromText(units, back) && !holdsEscapedByte(units) &&
+        quorvane::TextFromNativeBytes(back) != units)
         std::abort();
     return 0;
 }

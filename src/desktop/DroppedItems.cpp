@@ -18,7 +18,7 @@ std::u16string localPath(const QUrl& url)
     // The path's own bytes, so that a name that is not valid UTF-8 still names its folder.
     const QByteArray bytes =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    return textFromNativeBytes(
+    return TextFromNativeBytes(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }

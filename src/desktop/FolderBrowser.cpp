@@ -60,7 +60,7 @@ std::u16string textOfPath(const QString& path)
 #else
     // Through the path's bytes, the way the file system holds it.
     const QByteArray bytes = QFile::encodeName(path);
-    return textFromNativeBytes(
+    return TextFromNativeBytes(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }

@@ -100,7 +100,7 @@ void NativeFileSystem::endRenames() {}
 std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                              std::vector<FolderEntry>& entries)
 {
-    const std::wstring pattern = wideFromText(folder) + L"\\*";
+    const std::wstring pattern = WideFromText(folder) + L"\\*";
     WIN32_FIND_DATAW data;
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -114,7 +114,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         if (name == L"." || name == L"..")
             continue;
         FolderEntry item;
-        item.name = textFromWide(name);
+        item.name = TextFromWide(name);
         item.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory
                                                                        : EntryKind::File;
         item.hidden = (data.dwFileAttributes & hiddenBits) != 0;
@@ -129,7 +129,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
 
 std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
 {
-    const DWORD bits = ::GetFileAttributesW(wideFromText(path).c_str());
+    const DWORD bits = ::GetFileAttributesW(WideFromText(path).c_str());
     if (bits == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
     PathAttributes attributes;
@@ -142,8 +142,8 @@ std::error_code NativeFileSystem::rename(const std::u16string& from, const std::
 {
     if (const std::error_code refused = CheckRename(from, to))
         return refused;
-    const std::wstring source = wideFromText(from);
-    const std::wstring target = wideFromText(to);
+    const std::wstring source = WideFromText(from);
+    const std::wstring target = WideFromText(to);
     if (source != target && sameIgnoringCase(source, target))
         return renameThroughTemporary(source, target);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.

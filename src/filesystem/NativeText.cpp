@@ -46,7 +46,7 @@ std::size_t validSequenceLength(const unsigned char* s, std::size_t available)
 
 } // namespace
 
-std::u16string textFromNativeBytes(std::string_view bytes)
+std::u16string TextFromNativeBytes(std::string_view bytes)
 {
     std::u16string text;
     text.reserve(bytes.size());
@@ -87,7 +87,7 @@ std::u16string textFromNativeBytes(std::string_view bytes)
     return text;
 }
 
-bool nativeBytesFromText(std::u16string_view text, std::string& bytes)
+bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
 {
     bytes.clear();
     bytes.reserve(text.size());
@@ -122,7 +122,7 @@ bool nativeBytesFromText(std::u16string_view text, std::string& bytes)
     return true;
 }
 
-std::optional<std::size_t> nativeByteCount(std::u16string_view text)
+std::optional<std::size_t> NativeByteCount(std::u16string_view text)
 {
     std::size_t count = 0;
     const std::size_t size = text.size();
@@ -149,12 +149,12 @@ std::optional<std::size_t> nativeByteCount(std::u16string_view text)
 }
 
 #ifdef _WIN32
-std::wstring wideFromText(std::u16string_view text)
+std::wstring WideFromText(std::u16string_view text)
 {
     return std::wstring(text.begin(), text.end());
 }
 
-std::u16string textFromWide(std::wstring_view wide)
+std::u16string TextFromWide(std::wstring_view wide)
 {
     return std::u16string(wide.begin(), wide.end());
 }

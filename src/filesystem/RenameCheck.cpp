@@ -73,7 +73,7 @@ std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view to
         return std::make_error_code(std::errc::filename_too_long);
 #else
     (void)fromPath;
-    const std::optional<std::size_t> bytes = nativeByteCount(name);
+    const std::optional<std::size_t> bytes = NativeByteCount(name);
     if (!bytes)
         return std::make_error_code(std::errc::illegal_byte_sequence);
     if (*bytes > longestName)

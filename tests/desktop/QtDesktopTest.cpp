@@ -386,7 +386,7 @@ private slots:
     void folderThatIsNotUtf8IsChosenByteForByte()
     {
         TempFolder temp;
-        const std::u16string odd = textFromNativeBytes("odd\xff");
+        const std::u16string odd = TextFromNativeBytes("odd\xff");
         temp.makeFolder(odd);
         temp.write(odd + u"/inside.txt");
         NativeFileSystem fileSystem;
@@ -412,7 +412,7 @@ private slots:
 
         const std::u16string folder = browser.chosenFolder();
         std::string bytes;
-        QVERIFY(nativeBytesFromText(folder, bytes));
+        QVERIFY(NativeBytesFromText(folder, bytes));
         QCOMPARE(QByteArray::fromStdString(bytes),
                  QByteArray::fromStdString(temp.path().native()) + QByteArrayLiteral("/odd\xff"));
         RenameState state;
@@ -529,7 +529,7 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromEncoded(QByteArrayLiteral("file:///data/caf%E9"))});
         QVERIFY(DroppedItems(data) ==
-                std::vector<std::u16string>{textFromNativeBytes("/data/caf\xE9")});
+                std::vector<std::u16string>{TextFromNativeBytes("/data/caf\xE9")});
     }
 #endif
 

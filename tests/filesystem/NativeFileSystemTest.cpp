@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quorvane {
@@ -85,17 +87,38 @@ TEST(NativeFileSystem, ANameOverTheLimitIsTooLong)
     EXPECT_EQ(folder.read(longest), "n");
 }
 
+// Root reads every folder, so as root the listing runs in a child that has dropped to an
+// ordinary user.
 TEST(NativeFileSystem, AnUnreadableFolderIsAnError)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     TempFolder folder;
     folder.makeFolder(u"locked");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
     std::filesystem::permissions(folder.pathOf(u"locked"), std::filesystem::perms::none);
-    NativeFileSystem fs;
-    std::vector<FolderEntry> entries;
-    EXPECT_EQ(fs.listFolder(FullPath(folder.text(), u"locked"), entries),
-              std::errc::permission_denied);
+    const auto listLocked = [&folder] {
+        NativeFileSystem fs;
+        std::vector<FolderEntry> entries;
+        return fs.listFolder(FullPath(folder.text(), u"locked"), entries);
+    };
+    constexpr int cannotDrop = 77;
+    if (::geteuid() != 0) {
+        EXPECT_EQ(listLocked(), std::errc::permission_denied);
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(cannotDrop);
+            ::_exit(listLocked() == std::errc::permission_denied ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == cannotDrop)
+            GTEST_SKIP() << "cannot drop to an ordinary user here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the folder was read, or failed otherwise";
+    }
     std::filesystem::permissions(folder.pathOf(u"locked"), std::filesystem::perms::owner_all);
 }
 

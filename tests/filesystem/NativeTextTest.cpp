@@ -15,9 +15,9 @@ class NativeTextDecode : public testing::TestWithParam<DecodeCase> {};
 TEST_P(NativeTextDecode, DecodesAndEncodesBackToTheSameBytes)
 {
     const DecodeCase& c = GetParam();
-    EXPECT_EQ(textFromNativeBytes(c.bytes), c.text);
+    EXPECT_EQ(TextFromNativeBytes(c.bytes), c.text);
     std::string back;
-    ASSERT_TRUE(nativeBytesFromText(c.text, back));
+    ASSERT_TRUE(NativeBytesFromText(c.text, back));
     EXPECT_EQ(back, c.bytes);
 }
 
@@ -43,7 +43,7 @@ TEST(NativeText, EveryByteStringOfLengthUpToTwoRoundTrips)
             std::string bytes(1, static_cast<char>(a));
             if (b >= 0)
                 bytes.push_back(static_cast<char>(b));
-            ASSERT_TRUE(nativeBytesFromText(textFromNativeBytes(bytes), back));
+            ASSERT_TRUE(NativeBytesFromText(TextFromNativeBytes(bytes), back));
             ASSERT_EQ(back, bytes) << "bytes " << a << " " << b;
         }
     }
@@ -52,10 +52,10 @@ TEST(NativeText, EveryByteStringOfLengthUpToTwoRoundTrips)
 TEST(NativeText, RefusesTextThatNoNameCanHold)
 {
     std::string bytes;
-    EXPECT_FALSE(nativeBytesFromText(u"a\xd800", bytes)); // lone high surrogate
-    EXPECT_FALSE(nativeBytesFromText(u"\xd800x", bytes)); // high surrogate, no low one
-    EXPECT_FALSE(nativeBytesFromText(std::u16string(1, 0xdc20), bytes)); // not an escaped byte
-    EXPECT_TRUE(nativeBytesFromText(u"\xdc80", bytes));
+    EXPECT_FALSE(NativeBytesFromText(u"a\xd800", bytes)); // lone high surrogate
+    EXPECT_FALSE(NativeBytesFromText(u"\xd800x", bytes)); // high surrogate, no low one
+    EXPECT_FALSE(NativeBytesFromText(std::u16string(1, 0xdc20), bytes)); // not an escaped byte
+    EXPECT_TRUE(NativeBytesFromText(u"\xdc80", bytes));
     EXPECT_EQ(bytes, "\x80");
 }
 

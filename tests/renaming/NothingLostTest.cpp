@@ -27,7 +27,7 @@ namespace {
 
 using Random = std::mt19937_64;
 
-constexpr std::uint64_t casesByDefault = 300;
+constexpr std::uint64_t casesByDefault = 1000;
 
 std::size_t below(Random& random, std::size_t bound)
 {
@@ -189,7 +189,7 @@ private:
 bool diskTakes(const std::u16string& name)
 {
     std::string bytes;
-    return nativeBytesFromText(name, bytes) && bytes.size() <= 255;
+    return NativeBytesFromText(name, bytes) && bytes.size() <= 255;
 }
 #endif
 
@@ -278,7 +278,7 @@ void NothingLost::runCase(std::uint64_t seed)
     // Windows file system; such plans are left to the POSIX run.
     for (std::size_t i = 0; i < state.ChosenList.size(); ++i) {
         std::string bytes;
-        if (!nativeBytesFromText(PromisedName(state, i), bytes) || bytes.size() > 255)
+        if (!NativeBytesFromText(PromisedName(state, i), bytes) || bytes.size() > 255)
             return;
     }
 #endif
@@ -294,7 +294,7 @@ void NothingLost::runCase(std::uint64_t seed)
         ASSERT_EQ(plan.verdicts.size(), report.entries.size());
         for (std::size_t i = 0; i < plan.verdicts.size(); ++i) {
             std::string shown;
-            nativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
+            NativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
             SCOPED_TRACE("plan of entry " + std::to_string(i) + ": " + shown);
             const Verdict verdict = plan.verdicts[i];
             const RenameEntry& entry = report.entries[i];
@@ -340,7 +340,7 @@ void NothingLost::runCase(std::uint64_t seed)
     std::set<std::u16string> movedOnLater; // sources renamed after a failure on the same name
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         std::string shown;
-        nativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
+        NativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
         SCOPED_TRACE("entry " + std::to_string(i) + ": " + shown);
         const RenameEntry& entry = report.entries[i];
         const std::u16string promised = PromisedName(before, i);

@@ -13,10 +13,10 @@ namespace quorvane {
 std::filesystem::path NativePath(const std::u16string& text)
 {
 #ifdef _WIN32
-    return std::filesystem::path(wideFromText(text));
+    return std::filesystem::path(WideFromText(text));
 #else
     std::string bytes;
-    if (!nativeBytesFromText(text, bytes))
+    if (!NativeBytesFromText(text, bytes))
         throw std::invalid_argument("text that no file name can hold");
     return std::filesystem::path(bytes);
 #endif
@@ -25,9 +25,9 @@ std::filesystem::path NativePath(const std::u16string& text)
 std::u16string TextOfPath(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    return textFromWide(path.native());
+    return TextFromWide(path.native());
 #else
-    return textFromNativeBytes(path.native());
+    return TextFromNativeBytes(path.native());
 #endif
 }
 

@@ -117,7 +117,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                              std::vector<FolderEntry>& entries)
 {
     std::string folderBytes;
-    if (!nativeBytesFromText(folder, folderBytes))
+    if (!NativeBytesFromText(folder, folderBytes))
         return unrepresentableName();
     DIR* dir = ::opendir(folderBytes.c_str());
     if (dir == nullptr)
@@ -136,7 +136,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
         FolderEntry item;
-        item.name = textFromNativeBytes(name);
+        item.name = TextFromNativeBytes(name);
         item.hidden = name[0] == '.';
         switch (entry->d_type) {
         case DT_REG:
@@ -168,7 +168,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
 std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
 {
     std::string bytes;
-    if (!nativeBytesFromText(path, bytes))
+    if (!NativeBytesFromText(path, bytes))
         return std::nullopt;
     struct stat status;
     if (::stat(bytes.c_str(), &status) != 0)
@@ -188,7 +188,7 @@ void NativeFileSystem::beginRenames(const std::u16string& folder)
 {
     endRenames();
     std::string bytes;
-    if (folder.empty() || !nativeBytesFromText(folder, bytes))
+    if (folder.empty() || !NativeBytesFromText(folder, bytes))
         return;
     // Without the handle every rename still works, by its full paths.
     m_folderHandle = ::open(bytes.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -212,13 +212,13 @@ std::error_code NativeFileSystem::rename(const std::u16string& from, const std::
         const auto fromName = nameIn(m_folder, from);
         const auto toName = nameIn(m_folder, to);
         if (fromName && toName) {
-            if (!nativeBytesFromText(*fromName, m_fromBytes) ||
-                !nativeBytesFromText(*toName, m_toBytes))
+            if (!NativeBytesFromText(*fromName, m_fromBytes) ||
+                !NativeBytesFromText(*toName, m_toBytes))
                 return unrepresentableName();
             return renameIn(m_folderHandle, m_fromBytes, m_toBytes);
         }
     }
-    if (!nativeBytesFromText(from, m_fromBytes) || !nativeBytesFromText(to, m_toBytes))
+    if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
         return unrepresentableName();
     return renameIn(AT_FDCWD, m_fromBytes, m_toBytes);
 }
