@@ -59,8 +59,20 @@ out("")
 out(f"- Date: {machine['date']}")
 out(f"- Command: `{machine['command']}`")
 out(f"- CPU: {machine['cpu']}, {machine['nproc']} cores; kernel {machine['kernel']}")
+
+
+
+def placeText(place):
+    # Results of older runs named the disk folder by its absolute path: keep only its type.
+    text = machine["places"][place]
+    if place != "shm" and text.startswith("/"):
+        kind = text[text.rfind(" ("):] if text.endswith(")") and " (" in text else ""
+        text = "a folder on the disk" + kind
+    return text
+
+
 for place in places:
-    out(f"- File system `{place}`: {machine['places'][place]}")
+    out(f"- File system `{place}`: {placeText(place)}")
 out(f"- Compiler build: Release (`cmake --preset bench`); Google Benchmark {machine['benchmark']}, "
     f"hyperfine {machine['hyperfine']}")
 out("")

@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
     QApplication::setWindowIcon(quorvane::AppIcon());
     // Without it the context menus stay in English; the program still works.
     quorvane::InstallChineseTranslation(application);
