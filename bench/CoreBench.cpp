@@ -5,6 +5,7 @@
 #include "filesystem/NativeFileSystem.h"
 #include "filesystem/NativeText.h"
 #include "renaming/NameRules.h"
+#include "renaming/RenamePlan.h"
 #include "renaming/RenameRun.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
@@ -230,6 +231,16 @@ void applyNamePreview(benchmark::State& state, std::size_t count)
     }
 }
 
+void planRename(benchmark::State& state, std::size_t count)
+{
+    RenameState renameState = chosenState(count);
+    SetNewNameText(renameState, u"trip");
+    for (auto _ : state) {
+        const RenamePlan plan = PlanRename(renameState);
+        benchmark::DoNotOptimize(plan.verdicts.data());
+    }
+}
+
 // --- Rename run -------------------------------------------------------------------------------
 
 int renameNoReplace(int dir, const char* from, const char* to)
@@ -361,6 +372,7 @@ void registerAll()
         add("Moves/MoveSelectedDown" + at, moveDown, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/ClearAll" + at, clearAll, count)->UseManualTime()->MinTime(0.1)->Repetitions(5);
         add("Preview/ApplyNamePreview" + at, applyNamePreview, count)->MinTime(0.1)->Repetitions(5);
+        add("Preview/PlanRename" + at, planRename, count)->MinTime(0.1)->Repetitions(5);
     }
 }
 

@@ -57,9 +57,9 @@ std::u16string_view NameOfPath(std::u16string_view path)
     return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view toPath)
+std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
+                              std::u16string_view name)
 {
-    const std::u16string_view name = NameOfPath(toPath);
 #ifdef _WIN32
     for (const char16_t unit : name) {
         if (isRefusedUnit(unit))
@@ -69,9 +69,11 @@ std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view to
         return std::make_error_code(std::errc::invalid_argument);
     if (holdsUnpairedSurrogate(name))
         return std::make_error_code(std::errc::illegal_byte_sequence);
-    if (name.size() > longestName || toPath.size() > longestPath || fromPath.size() > longestPath)
+    if (name.size() > longestName || folder.size() + 1 + name.size() > longestPath ||
+        fromPath.size() > longestPath)
         return std::make_error_code(std::errc::filename_too_long);
 #else
+    (void)folder;
     (void)fromPath;
     const std::optional<std::size_t> bytes = NativeByteCount(name);
     if (!bytes)
@@ -80,6 +82,14 @@ std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view to
         return std::make_error_code(std::errc::filename_too_long);
 #endif
     return {};
+}
+
+std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view toPath)
+{
+    const std::u16string_view name = NameOfPath(toPath);
+    return CheckRenameIn(
+        toPath.substr(0, toPath.size() - name.size() - (name.size() < toPath.size() ? 1 : 0)),
+        fromPath, name);
 }
 
 } // namespace quorvane

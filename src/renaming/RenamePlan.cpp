@@ -23,69 +23,82 @@ struct Holder {
     std::size_t position = 0; // of the chosen entry that holds it, or that renamed a file to it
 };
 
-// An open-addressing table of the folder's names. The views point into the state or into the
-// plan's own storage, which outlive it; an erased slot stays a tombstone.
+// An open-addressing table of the folder's names. Probes read a byte array of control bytes,
+// each a few bits of a name's hash, small enough for the cache to keep; only a matching byte
+// leads to the name's record. The names are views into the state or the plan's own storage,
+// which outlive the table.
 class NameTable {
 public:
-    explicit NameTable(std::size_t names)
-        : m_slots(std::bit_ceil(std::max<std::size_t>(16, names * 2))), m_mask(m_slots.size() - 1)
-    {
-    }
-
-    Holder* find(std::u16string_view key)
-    {
-        for (std::size_t i = hash(key) & m_mask;; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.state == Slot::Empty)
-                return nullptr;
-            if (slot.state == Slot::Used && slot.key == key)
-                return &slot.holder;
-        }
-    }
-
-    // Keeps the first holder of a name that is already there.
-    void insert(std::u16string_view key, Holder holder)
-    {
-        Slot* free = nullptr;
-        for (std::size_t i = hash(key) & m_mask;; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.state == Slot::Used && slot.key == key)
-                return;
-            if (slot.state != Slot::Used && free == nullptr)
-                free = &slot;
-            if (slot.state == Slot::Empty)
-                break;
-        }
-        *free = Slot{key, holder, Slot::Used};
-    }
-
-    void erase(std::u16string_view key)
-    {
-        for (std::size_t i = hash(key) & m_mask;; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.state == Slot::Empty)
-                return;
-            if (slot.state == Slot::Used && slot.key == key) {
-                slot.state = Slot::Erased;
-                return;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        std::u16string_view key;
+    struct Record {
+        std::u16string_view name;
+        std::size_t hash;
         Holder holder;
-        enum : std::uint8_t { Empty, Used, Erased } state = Empty;
     };
+
+    explicit NameTable(std::size_t names)
+        : m_control(std::bit_ceil(std::max<std::size_t>(16, names + names / 2)), empty),
+          m_index(m_control.size()), m_mask(m_control.size() - 1)
+    {
+        m_records.reserve(names);
+    }
 
     static std::size_t hash(std::u16string_view key)
     {
         return std::hash<std::u16string_view>{}(key);
     }
 
-    std::vector<Slot> m_slots;
+    // The slot of a name, or none.
+    static constexpr std::size_t none = std::size_t(-1);
+    std::size_t slotOf(std::u16string_view key, std::size_t keyHash) const
+    {
+        const std::uint8_t tag = tagOf(keyHash);
+        for (std::size_t i = keyHash & m_mask;; i = (i + 1) & m_mask) {
+            const std::uint8_t control = m_control[i];
+            if (control == empty)
+                return none;
+            if (control == tag) {
+                const Record& record = m_records[m_index[i]];
+                if (record.hash == keyHash && record.name == key)
+                    return i;
+            }
+        }
+    }
+
+    Record& recordAt(std::size_t slot) { return m_records[m_index[slot]]; }
+    void eraseAt(std::size_t slot) { m_control[slot] = erased; }
+
+    // For a name known to be absent.
+    void insertNew(std::u16string_view key, std::size_t keyHash, Holder holder)
+    {
+        std::size_t i = keyHash & m_mask;
+        while (m_control[i] != empty && m_control[i] != erased)
+            i = (i + 1) & m_mask;
+        m_control[i] = tagOf(keyHash);
+        m_index[i] = static_cast<std::uint32_t>(m_records.size());
+        m_records.push_back(Record{key, keyHash, holder});
+    }
+
+    // Keeps the first holder of a name that is already there.
+    void insert(std::u16string_view key, std::size_t keyHash, Holder holder)
+    {
+        if (slotOf(key, keyHash) == none)
+            insertNew(key, keyHash, holder);
+    }
+
+private:
+    static constexpr std::uint8_t empty = 0x80;
+    static constexpr std::uint8_t erased = 0x81;
+
+    // Seven bits of the hash that do not pick the slot.
+    static std::uint8_t tagOf(std::size_t keyHash)
+    {
+        return static_cast<std::uint8_t>(keyHash >> (sizeof(std::size_t) * 8 - 7));
+    }
+
+    std::vector<std::uint8_t> m_control;
+    std::vector<std::uint32_t> m_index;
     std::size_t m_mask;
+    std::vector<Record> m_records;
 };
 
 // Names compare as the platform's file system compares them: exactly on POSIX, where a key is
@@ -222,17 +235,19 @@ RenamePlan PlanRename(const RenameState& state)
 
     Keys keys(folderNames + count);
     NameTable table(folderNames + count);
+    const auto insert = [&](std::u16string_view name, Holder holder) {
+        const std::u16string_view key = keys.stored(name);
+        table.insert(key, NameTable::hash(key), holder);
+    };
     for (const std::u16string& name : state.CandidateList)
-        table.insert(keys.stored(name), Holder{Holder::Folder, 0});
+        insert(name, Holder{Holder::Folder, 0});
     for (const std::u16string& name : state.UnlistedNames)
-        table.insert(keys.stored(name), Holder{Holder::Folder, 0});
+        insert(name, Holder{Holder::Folder, 0});
     const std::size_t withOldPath = std::min(count, state.OldPathList.size());
     for (std::size_t i = 0; i < withOldPath; ++i)
-        table.insert(keys.stored(oldNameOf(state.OldPathList[i], folder)),
-                     Holder{Holder::Chosen, i});
+        insert(oldNameOf(state.OldPathList[i], folder), Holder{Holder::Chosen, i});
 
     plan.verdicts.resize(count, Verdict::Renamed);
-    std::u16string newPath;
     for (std::size_t i = 0; i < count; ++i) {
         Verdict& verdict = plan.verdicts[i];
         const std::u16string_view newName = newNames[i];
@@ -246,23 +261,24 @@ RenamePlan PlanRename(const RenameState& state)
             continue;
         }
         const std::u16string_view oldPath = state.OldPathList[i];
-        newPath.assign(folder);
-        newPath.push_back(PathSeparator);
-        newPath.append(newName);
-        if (const std::error_code refused = CheckRename(oldPath, newPath)) {
+        if (const std::error_code refused = CheckRenameIn(folder, oldPath, newName)) {
             verdict =
                 refused == std::errc::filename_too_long ? Verdict::TooLong : Verdict::NotAllowed;
             continue;
         }
         const std::u16string_view oldName = oldNameOf(oldPath, folder);
         const std::u16string_view oldKey = keys.lookup(oldName, 0);
-        if (table.find(oldKey) == nullptr) {
+        const std::size_t oldSlot = table.slotOf(oldKey, NameTable::hash(oldKey));
+        if (oldSlot == NameTable::none) {
             verdict = Verdict::Gone;
             continue;
         }
         const std::u16string_view newKey = keys.lookup(newName, 1);
+        const std::size_t newHash = NameTable::hash(newKey);
         if (newKey != oldKey) {
-            if (const Holder* holder = table.find(newKey)) {
+            if (const std::size_t newSlot = table.slotOf(newKey, newHash);
+                newSlot != NameTable::none) {
+                const Holder* holder = &table.recordAt(newSlot).holder;
                 if (holder->kind == Holder::Renamed)
                     verdict = Verdict::TakenByEarlier;
                 else if (holder->kind == Holder::Chosen && holder->position > i &&
@@ -274,8 +290,8 @@ RenamePlan PlanRename(const RenameState& state)
                 continue;
             }
         }
-        table.erase(oldKey);
-        table.insert(keys.stored(newName), Holder{Holder::Renamed, i});
+        table.eraseAt(oldSlot);
+        table.insertNew(keys.stored(newName), newHash, Holder{Holder::Renamed, i});
     }
     return plan;
 }
