@@ -291,36 +291,86 @@ void renameFloor(benchmark::State& state, Place place, std::size_t count)
     ::close(dir);
 }
 
+RenameState chosenFolder(const std::string& folder, RenameMode mode)
+{
+    NativeFileSystem fileSystem;
+    RenameState renameState;
+    renameState.FolderPath = text(folder);
+    LoadFolder(renameState, fileSystem);
+    MoveAllToChosen(renameState);
+    renameState.RenameMode = mode;
+    SetNewNameText(renameState, u"trip");
+    renameState.NewSuffixText = u"bak";
+    renameState.FindText = u"_";
+    renameState.ReplaceText = u"-";
+    return renameState;
+}
+
+// Puts every renamed file back under its old name, outside the timed region.
+std::size_t putBack(const std::string& folder, const RenameReport& report)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    std::size_t renamed = 0;
+    for (const RenameEntry& entry : report) {
+        if (entry.outcome == RenameOutcome::Renamed) {
+            ++renamed;
+            ::renameat(dir, bytes(entry.newName).c_str(), dir, bytes(entry.oldName).c_str());
+        }
+    }
+    ::close(dir);
+    bench::Settle(folder);
+    return renamed;
+}
+
+// The whole run: the pass, the question (answered Cancel) and the refresh.
 void runRename(benchmark::State& state, Place place, std::size_t count, RenameMode mode)
 {
     const std::string folder = fileSets().folder(place, count);
     NativeFileSystem fileSystem;
     for (auto _ : state) {
-        RenameState renameState;
-        renameState.FolderPath = text(folder);
-        LoadFolder(renameState, fileSystem);
-        MoveAllToChosen(renameState);
-        renameState.RenameMode = mode;
-        SetNewNameText(renameState, u"trip");
-        renameState.NewSuffixText = u"bak";
-        renameState.FindText = u"_";
-        renameState.ReplaceText = u"-";
+        RenameState renameState = chosenFolder(folder, mode);
         FakeDesktop desktop; // answers Cancel
 
         const auto start = Clock::now();
         const RenameReport report = RunRename(renameState, fileSystem, desktop);
         setSeconds(state, start);
 
-        std::size_t renamed = 0;
-        for (const RenameEntry& entry : report.entries) {
-            if (entry.outcome == RenameOutcome::Renamed) {
-                ++renamed;
-                ::rename(bytes(entry.newPath).c_str(), bytes(entry.oldPath).c_str());
-            }
-        }
-        bench::Settle(folder);
-        if (renamed != count)
+        if (putBack(folder, report) != count)
             state.SkipWithError("the run left files unrenamed");
+    }
+}
+
+// The pass alone, the loop that the bare renameat2 loop is the floor of.
+void renameLoop(benchmark::State& state, Place place, std::size_t count, RenameMode mode)
+{
+    const std::string folder = fileSets().folder(place, count);
+    NativeFileSystem fileSystem;
+    const RenameState renameState = chosenFolder(folder, mode);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const RenameReport report = RenameEntries(renameState, fileSystem);
+        setSeconds(state, start);
+        if (putBack(folder, report) != count)
+            state.SkipWithError("the pass left files unrenamed");
+    }
+}
+
+// The refresh after a run: the folder read again and every file taken across.
+void refresh(benchmark::State& state, Place place, std::size_t count)
+{
+    const std::string folder = fileSets().folder(place, count);
+    NativeFileSystem fileSystem;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RenameState renameState = chosenFolder(folder, RenameMode::Prefix);
+        state.ResumeTiming();
+        RefreshAfterRun(renameState, fileSystem);
+        benchmark::DoNotOptimize(renameState.ChosenList.data());
+        state.PauseTiming();
+        if (renameState.ChosenList.size() != count)
+            state.SkipWithError("the refresh missed files");
+        renameState = RenameState();
+        state.ResumeTiming();
     }
 }
 
@@ -358,6 +408,10 @@ void registerAll()
             renameBench("Prefix", runRename, RenameMode::Prefix);
             renameBench("Suffix", runRename, RenameMode::Suffix);
             renameBench("Replace", runRename, RenameMode::Replace);
+            renameBench("loop/Prefix", renameLoop, RenameMode::Prefix);
+            renameBench("loop/Suffix", renameLoop, RenameMode::Suffix);
+            renameBench("loop/Replace", renameLoop, RenameMode::Replace);
+            add("Refresh/Quorvane" + at, refresh, place, count)->MinTime(0.2)->Repetitions(5);
         }
         const std::string at = "/" + n;
         add("Moves/MoveAllToChosen" + at, moveAllToChosen, count)

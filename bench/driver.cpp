@@ -62,7 +62,7 @@ int runJob(bool prefix, const std::string& first, const std::string& second,
     const RenameReport report = RunRename(state, fileSystem, desktop);
     const std::size_t failed = report.count(RenameOutcome::Failed);
     if (!report.ran || failed != 0) {
-        std::fprintf(stderr, "driver: %zu of %zu renames failed\n", failed, report.entries.size());
+        std::fprintf(stderr, "driver: %zu of %zu renames failed\n", failed, report.size());
         return 1;
     }
     return 0;

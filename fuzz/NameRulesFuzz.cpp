@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RenameReport report = RunRename(state, fs, desktop);
     check(contentsOf(fs) == contentsBefore);
     check(fs.names(u"f").size() == names.size());
-    for (const RenameEntry& entry : report.entries) {
+    for (const RenameEntry& entry : report) {
         if (entry.outcome == RenameOutcome::Failed)
             check(static_cast<bool>(entry.error));
     }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +44,19 @@ public:
     // Renames a file, never replacing an existing one: an existing target gives
     // std::errc::file_exists and leaves both files as they were.
     virtual std::error_code rename(const std::u16string& from, const std::u16string& to) = 0;
+
+    // Renames `from` to `to`, both names in `folder`, as rename() does with their full paths;
+    // a port may do it without building them.
+    virtual std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,
+                                           std::u16string_view to)
+    {
+        std::u16string fromPath = folder;
+        fromPath += PathSeparator;
+        std::u16string toPath = fromPath;
+        fromPath += from;
+        toPath += to;
+        return rename(fromPath, toPath);
+    }
 
     // A rename run names the folder it works in before its first rename and says when it is
     // done, so that the port may resolve that folder once for all of them. Renames between

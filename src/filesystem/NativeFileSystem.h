@@ -16,6 +16,8 @@ public:
                                std::vector<FolderEntry>& entries) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;
+    std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,
+                                   std::u16string_view to) override;
     void beginRenames(const std::u16string& folder) override;
     void endRenames() override;
 

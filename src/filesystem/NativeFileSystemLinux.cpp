@@ -204,6 +204,23 @@ void NativeFileSystem::endRenames()
     m_folder.clear();
 }
 
+std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
+                                                 std::u16string_view from, std::u16string_view to)
+{
+    const auto plainName = [](std::u16string_view name) {
+        return !name.empty() && name.find(u'/') == std::u16string_view::npos && name != u"." &&
+               name != u"..";
+    };
+    // Anything but two plain names goes the long way, exactly as rename() takes it.
+    if (m_folderHandle < 0 || folder != m_folder || !plainName(from) || !plainName(to))
+        return FileSystem::renameInFolder(folder, from, to);
+    if (const std::error_code refused = CheckRenameIn(folder, from, to))
+        return refused;
+    if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
+        return unrepresentableName();
+    return renameIn(m_folderHandle, m_fromBytes, m_toBytes);
+}
+
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
     if (const std::error_code refused = CheckRename(from, to))

@@ -89,36 +89,45 @@ std::u16string TextFromNativeBytes(std::string_view bytes)
 
 bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
 {
-    bytes.clear();
-    bytes.reserve(text.size());
+    // Three bytes a unit at most; written through a pointer, trimmed once at the end.
     const std::size_t size = text.size();
+    bytes.resize(size * 3);
+    char* out = bytes.data();
+    const auto put = [&out](unsigned value) {
+        *out++ = static_cast<char>(value);
+    };
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t unit = text[i];
         if (unit < 0x80) {
-            bytes.push_back(static_cast<char>(unit));
+            put(unit);
         } else if (unit < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+            put(0xC0 | (unit >> 6));
+            put(0x80 | (unit & 0x3F));
         } else if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
+                bytes.clear();
                 return false;
+            }
             const char32_t cp =
                 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
-            bytes.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            put(0xF0 | (cp >> 18));
+            put(0x80 | ((cp >> 12) & 0x3F));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)
+            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF) {
+                bytes.clear();
                 return false;
-            bytes.push_back(static_cast<char>(unit - EscapeBase));
+            }
+            put(unit - EscapeBase);
         } else {
-            bytes.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+            put(0xE0 | (unit >> 12));
+            put(0x80 | ((unit >> 6) & 0x3F));
+            put(0x80 | (unit & 0x3F));
         }
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return true;
 }
 

@@ -15,13 +15,13 @@ namespace {
 
 constexpr std::size_t listedFailures = 10;
 
-std::u16string_view nameAfterFolder(std::u16string_view path, std::u16string_view folder)
+// The name of a path in the folder; a path elsewhere stays whole.
+std::u16string_view nameInFolder(std::u16string_view path, std::u16string_view folder)
 {
-    if (path.size() > folder.size() && path.substr(0, folder.size()) == folder &&
+    if (path.size() > folder.size() && path.starts_with(folder) &&
         path[folder.size()] == PathSeparator)
         return path.substr(folder.size() + 1);
-    const auto separator = path.find_last_of(PathSeparator);
-    return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+    return path;
 }
 
 // Holds the folder announced to the port for the renames of one run, whatever happens.
@@ -45,24 +45,24 @@ std::u16string numberText(std::size_t number)
     return std::u16string(digits.begin(), digits.end());
 }
 
-RenameEntry renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
-                      std::u16string& nameBuffer)
+void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+               std::u16string& nameBuffer, RenameReport& report)
 {
-    RenameEntry entry;
     const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
-    if (position < state.OldPathList.size())
-        entry.oldPath = state.OldPathList[position];
-    entry.newPath = FullPath(state.FolderPath, newName);
+    const std::u16string_view oldPath = position < state.OldPathList.size()
+                                            ? std::u16string_view(state.OldPathList[position])
+                                            : std::u16string_view{};
+    const std::u16string_view oldName = nameInFolder(oldPath, state.FolderPath);
     if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName)) {
-        entry.outcome = settled->outcome;
-        entry.error = settled->error;
-    } else if (const std::error_code error = fileSystem.rename(entry.oldPath, entry.newPath)) {
-        entry.outcome = RenameOutcome::Failed;
-        entry.error = error;
-    } else {
-        entry.outcome = RenameOutcome::Renamed;
+        report.add(settled->outcome, settled->error, oldName, newName);
+        return;
     }
-    return entry;
+    // Never outside its folder: an old path elsewhere is renamed by its full paths.
+    const std::error_code error =
+        oldName.size() < oldPath.size()
+            ? fileSystem.renameInFolder(state.FolderPath, oldName, newName)
+            : fileSystem.rename(std::u16string(oldPath), FullPath(state.FolderPath, newName));
+    report.add(error ? RenameOutcome::Failed : RenameOutcome::Renamed, error, oldName, newName);
 }
 
 } // namespace
@@ -104,13 +104,6 @@ std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t 
     if (IsSamePath(state.OldPathList[position], state.FolderPath, newName))
         return Settled{RenameOutcome::Unchanged, {}};
     return std::nullopt;
-}
-
-std::size_t RenameReport::count(RenameOutcome outcome) const
-{
-    return static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(),
-                      [outcome](const RenameEntry& entry) { return entry.outcome == outcome; }));
 }
 
 std::u16string FailureReason(std::error_code error)
@@ -162,12 +155,12 @@ std::u16string RunSummary(const RenameReport& report)
 std::u16string CompletionQuestion(const RenameReport& report)
 {
     static const std::u16string question = u"命令执行完毕，是否要打开文件夹查看？";
-    if (report.count(RenameOutcome::Renamed) == report.entries.size())
+    if (report.count(RenameOutcome::Renamed) == report.size())
         return question;
     std::u16string text = RunSummary(report);
     text += u'\n';
     std::size_t listed = 0;
-    for (const RenameEntry& entry : report.entries) {
+    for (const RenameEntry& entry : report) {
         if (entry.outcome != RenameOutcome::Failed)
             continue;
         if (listed == listedFailures) {
@@ -175,9 +168,9 @@ std::u16string CompletionQuestion(const RenameReport& report)
             break;
         }
         ++listed;
-        text += nameAfterFolder(entry.oldPath, report.folder);
+        text += entry.oldName;
         text += u" -> ";
-        text += nameAfterFolder(entry.newPath, report.folder);
+        text += entry.newName;
         text += u"：";
         text += FailureReason(entry.error);
         text += u'\n';
@@ -194,17 +187,23 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
         desktop.ShowNotice(notice);
         return report;
     }
+    report = RenameEntries(state, fileSystem);
+    FinishRun(state, fileSystem, desktop, report);
+    return report;
+}
+
+RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem)
+{
+    RenameReport report;
     report.ran = true;
     report.folder = state.FolderPath;
     const std::size_t count = state.ChosenList.size();
-    report.entries.reserve(count);
-    {
-        const RenamesInFolder renames(fileSystem, state.FolderPath);
-        std::u16string nameBuffer;
-        for (std::size_t i = 0; i < count; ++i)
-            report.entries.push_back(renameOne(state, i, fileSystem, nameBuffer));
-    }
-    FinishRun(state, fileSystem, desktop, report);
+    // Room for every name at a typical length: the names are copied once, never regrown.
+    report.reserve(count, count * 2 * 16);
+    const RenamesInFolder renames(fileSystem, state.FolderPath);
+    std::u16string nameBuffer;
+    for (std::size_t i = 0; i < count; ++i)
+        renameOne(state, i, fileSystem, nameBuffer, report);
     return report;
 }
 
@@ -223,18 +222,18 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
         return report;
     report.ran = true;
     report.folder = lastRun.folder;
-    report.entries.reserve(renamed);
+    report.reserve(renamed, 0);
     {
         const RenamesInFolder renames(fileSystem, lastRun.folder);
         // Backwards, so that a chain comes undone link by link.
-        for (auto entry = lastRun.entries.rbegin(); entry != lastRun.entries.rend(); ++entry) {
-            if (entry->outcome != RenameOutcome::Renamed)
+        for (std::size_t i = lastRun.size(); i-- > 0;) {
+            const RenameEntry entry = lastRun[i];
+            if (entry.outcome != RenameOutcome::Renamed)
                 continue;
-            RenameEntry& back = report.entries.emplace_back();
-            back.oldPath = entry->newPath;
-            back.newPath = entry->oldPath;
-            back.error = fileSystem.rename(back.oldPath, back.newPath);
-            back.outcome = back.error ? RenameOutcome::Failed : RenameOutcome::Renamed;
+            const std::error_code error =
+                fileSystem.renameInFolder(lastRun.folder, entry.newName, entry.oldName);
+            report.add(error ? RenameOutcome::Failed : RenameOutcome::Renamed, error, entry.newName,
+                       entry.oldName);
         }
     }
     state.FolderPath = lastRun.folder;
@@ -246,12 +245,19 @@ void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, Ren
 {
     if (desktop.AskOkCancel(CompletionQuestion(report), u"对话框") == DialogAnswer::Ok)
         report.launchError = desktop.LaunchCommand(u"explorer " + state.FolderPath);
-    state.CandidateList.clear();
+    RefreshAfterRun(state, fileSystem);
+}
+
+void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
+{
+    // The lists are emptied, their memory given back, before the scan rather than after it:
+    // the same result, but the old and the new lists never take room at once.
+    for (EntryList* list : {&state.CandidateList, &state.ChosenList, &state.OldPathList,
+                            &state.ExtensionList, &state.BaseList})
+        EntryList().swap(*list);
     state.CandidateSelection.reset();
-    ScanFolder(state, fileSystem);
-    state.ChosenList.clear();
     state.ChosenSelection.reset();
-    DeriveOldPaths(state);
+    ScanFolder(state, fileSystem);
     MoveAllToChosen(state);
 }
 

@@ -2,31 +2,13 @@
 
 #include "desktop/Desktop.h"
 #include "filesystem/FileSystem.h"
+#include "renaming/RenameReport.h"
 #include "state/RenameState.h"
 
 #include <optional>
 #include <string_view>
 
 namespace quorvane {
-
-enum class RenameOutcome { Renamed, Unchanged, Failed };
-
-struct RenameEntry {
-    std::u16string oldPath;
-    std::u16string newPath;
-    RenameOutcome outcome = RenameOutcome::Unchanged;
-    std::error_code error; // why it failed
-};
-
-// What a run did, entry by entry in list order.
-struct RenameReport {
-    bool ran = false; // false when a notice stopped the run before any rename
-    std::u16string folder;
-    std::vector<RenameEntry> entries;
-    std::error_code launchError;
-
-    std::size_t count(RenameOutcome outcome) const;
-};
 
 // The notice with which the run refuses to start (nothing chosen, no folder, the mode's text
 // empty), or nothing when it would run.
@@ -53,6 +35,14 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
 // refreshes as a run does, in the last run's folder. With nothing to undo it says so.
 RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
                          const RenameReport& lastRun);
+
+// The pass of a run alone: every chosen entry renamed in list order, an entry that fails
+// skipped. No question, no refresh.
+RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem);
+
+// The refresh after a run: every plain file of the folder in the chosen list, in name order,
+// with its companions; the candidate list empty.
+void RefreshAfterRun(RenameState& state, FileSystem& fileSystem);
 
 // Asks whether to open the folder (listing the failures first), opens it on OK, and refreshes:
 // every file of the folder lands in the chosen list with fresh companions.

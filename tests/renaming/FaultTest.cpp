@@ -59,11 +59,11 @@ TEST_P(RefusedRename, SkipsThatFileReportsWhyAndGoesOn)
 
     const RenameReport report = RunRename(state, fs, desktop);
 
-    ASSERT_EQ(report.entries.size(), 3u);
-    EXPECT_EQ(report.entries[0].outcome, RenameOutcome::Renamed);
-    EXPECT_EQ(report.entries[1].outcome, RenameOutcome::Failed);
-    EXPECT_EQ(report.entries[1].error, error);
-    EXPECT_EQ(report.entries[2].outcome, RenameOutcome::Renamed);
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[1].error, error);
+    EXPECT_EQ(report[2].outcome, RenameOutcome::Renamed);
     EXPECT_EQ(fs.content(FullPath(u"f", u"b.txt")), "content of b");
     EXPECT_EQ(fs.content(FullPath(u"f", u"a.md")), "content of a");
     EXPECT_EQ(fs.content(FullPath(u"f", u"c.md")), "content of c");
@@ -106,7 +106,7 @@ TEST(Faults, ANewNameOnAnEntryThatCannotBeReadIsRefusedNotReplaced)
 
     const RenameReport report = RunRename(state, fs, desktop);
 
-    EXPECT_EQ(report.entries.at(0).error, std::errc::file_exists);
+    EXPECT_EQ(report[0].error, std::errc::file_exists);
     EXPECT_EQ(fs.content(FullPath(u"f", u"a.txt")), "a");
     EXPECT_EQ(fs.names(u"f"), (std::vector<std::u16string>{u"a.txt", u"a.md"}));
 }
@@ -180,12 +180,12 @@ TEST_P(ChangedBehindTheUsersBack, FailsOnlyWhereItMustAndLosesNothing)
     c.meddle(root);
     const RenameReport report = RunRename(state, fs, desktop);
 
-    ASSERT_EQ(report.entries.size(), c.errors.size());
+    ASSERT_EQ(report.size(), c.errors.size());
     for (std::size_t i = 0; i < c.errors.size(); ++i) {
         if (c.errors[i] == std::errc{})
-            EXPECT_EQ(report.entries[i].outcome, RenameOutcome::Renamed) << i;
+            EXPECT_EQ(report[i].outcome, RenameOutcome::Renamed) << i;
         else
-            EXPECT_EQ(report.entries[i].error, c.errors[i]) << i;
+            EXPECT_EQ(report[i].error, c.errors[i]) << i;
     }
     std::map<std::u16string, std::string> after;
     if (std::filesystem::exists(root.pathOf(u"work"))) {
@@ -292,8 +292,8 @@ TEST_F(LockedOnDisk, AnImmutableFileIsReportedAndTheOthersRenamed)
 
     const RenameReport report = RunRename(state, fs, desktop);
 
-    EXPECT_EQ(report.entries.at(0).outcome, RenameOutcome::Renamed);
-    EXPECT_EQ(report.entries.at(1).error, std::errc::operation_not_permitted);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(report[1].error, std::errc::operation_not_permitted);
     EXPECT_EQ(root.read(FullPath(u"work", u"b.txt")), "content of b");
     EXPECT_EQ(desktop.texts(Service::Question),
               std::vector<std::u16string>{QuestionAfter(1, 0, 1, u"b.txt -> b.md：拒绝访问\n")});
@@ -312,7 +312,7 @@ TEST_F(LockedOnDisk, AReadOnlyMountFailsEveryRenameWithItsReason)
     const RenameReport report = RunRename(state, fs, desktop);
 
     EXPECT_EQ(report.count(RenameOutcome::Failed), 2u);
-    EXPECT_EQ(report.entries.at(0).error, std::errc::read_only_file_system);
+    EXPECT_EQ(report[0].error, std::errc::read_only_file_system);
     EXPECT_EQ(desktop.texts(Service::Question),
               std::vector<std::u16string>{QuestionAfter(
                   0, 0, 2, u"a.txt -> a.md：文件系统只读\nb.txt -> b.md：文件系统只读\n")});

@@ -291,13 +291,13 @@ void NothingLost::runCase(std::uint64_t seed)
     // The plan foretold every entry: the same outcome, and for a failure the same reason.
     if (report.ran) {
         EXPECT_TRUE(plan.refusal.empty());
-        ASSERT_EQ(plan.verdicts.size(), report.entries.size());
+        ASSERT_EQ(plan.verdicts.size(), report.size());
         for (std::size_t i = 0; i < plan.verdicts.size(); ++i) {
             std::string shown;
             NativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
             SCOPED_TRACE("plan of entry " + std::to_string(i) + ": " + shown);
             const Verdict verdict = plan.verdicts[i];
-            const RenameEntry& entry = report.entries[i];
+            const RenameEntry& entry = report[i];
             switch (entry.outcome) {
             case RenameOutcome::Renamed:
                 EXPECT_EQ(verdict, Verdict::Renamed);
@@ -332,21 +332,21 @@ void NothingLost::runCase(std::uint64_t seed)
 
     // Replay the report on a model of the folder; the disk must end up exactly so.
     FolderModel model(filesBefore);
-    ASSERT_EQ(report.entries.size(), before.ChosenList.size());
+    ASSERT_EQ(report.size(), before.ChosenList.size());
     const std::u16string folderAndSeparator = FullPath(before.FolderPath, u"");
     std::u16string failures;
     std::size_t failed = 0;
     std::vector<std::pair<std::u16string, std::string>> keptUnderOldName;
     std::set<std::u16string> movedOnLater; // sources renamed after a failure on the same name
-    for (std::size_t i = 0; i < report.entries.size(); ++i) {
+    for (std::size_t i = 0; i < report.size(); ++i) {
         std::string shown;
         NativeBytesFromText(before.OldPathList[i] + u" -> " + PromisedName(before, i), shown);
         SCOPED_TRACE("entry " + std::to_string(i) + ": " + shown);
-        const RenameEntry& entry = report.entries[i];
+        const RenameEntry entry = report[i];
         const std::u16string promised = PromisedName(before, i);
-        ASSERT_EQ(entry.oldPath, before.OldPathList[i]);
-        ASSERT_EQ(entry.newPath, folderAndSeparator + promised);
-        const std::u16string oldName = entry.oldPath.substr(folderAndSeparator.size());
+        ASSERT_EQ(folderAndSeparator + std::u16string(entry.oldName), before.OldPathList[i]);
+        ASSERT_EQ(entry.newName, promised);
+        const std::u16string oldName(entry.oldName);
         const std::u16string* heldName = model.held(oldName);
         const std::u16string source = heldName ? *heldName : oldName;
         const bool possible =
@@ -403,7 +403,7 @@ void NothingLost::runCase(std::uint64_t seed)
 
     const std::size_t renamed = report.count(RenameOutcome::Renamed);
     const std::u16string expectedQuestion =
-        renamed == report.entries.size()
+        renamed == report.size()
             ? PlainQuestion
             : QuestionAfter(renamed, report.count(RenameOutcome::Unchanged), failed, failures);
     EXPECT_EQ(desktop.texts(FakeDesktop::Service::Question),

@@ -176,7 +176,7 @@ TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
     EXPECT_EQ(read(u"2.txt"), "content of 2.txt");
     EXPECT_EQ(read(u"a2.txt"), "content of a1.txt");
     ASSERT_EQ(report.count(RenameOutcome::Failed), 1u);
-    EXPECT_EQ(report.entries[0].error, std::errc::file_exists);
+    EXPECT_EQ(report[0].error, std::errc::file_exists);
     EXPECT_EQ(questions(), std::vector<std::u16string>{
                                QuestionAfter(1, 0, 1, u"1.txt -> 2.txt：目标文件已存在\n")});
 }
@@ -253,7 +253,7 @@ TEST_F(RenameRun, ABlankTextIsNotEmpty)
     const RenameReport report = RunRename(state, fs, desktop);
 #ifdef _WIN32
     // Windows would drop the trailing dot and blank, so the name is refused instead.
-    EXPECT_EQ(report.entries.at(0).error, std::errc::invalid_argument);
+    EXPECT_EQ(report[0].error, std::errc::invalid_argument);
     EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
 #else
     EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
@@ -365,7 +365,7 @@ TEST_P(TypedSeparators, FailThatEntryAndMoveNothingOutOfTheFolder)
     EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{}); // nothing beside the folder
     EXPECT_EQ(filesInWork().size(), 2u);
     EXPECT_GE(report.count(RenameOutcome::Failed), 1u);
-    for (const RenameEntry& entry : report.entries) {
+    for (const RenameEntry& entry : report) {
         if (entry.outcome == RenameOutcome::Failed) {
             EXPECT_EQ(entry.error, std::errc::invalid_argument);
         }
@@ -391,8 +391,8 @@ TEST_F(RenameRun, ANewNameOfDotsIsRefused)
 
     const RenameReport report = RunRename(state, fs, desktop);
 
-    EXPECT_EQ(report.entries.at(0).outcome, RenameOutcome::Failed);
-    EXPECT_EQ(report.entries.at(0).error, std::errc::invalid_argument);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[0].error, std::errc::invalid_argument);
     EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"a", u"b"}));
 }
 
@@ -436,7 +436,7 @@ TEST_F(RenameRun, ANamePushedOverTheLimitIsReportedTooLong)
 
     const RenameReport report = RunRename(state, fs, desktop);
 
-    EXPECT_EQ(report.entries.at(0).error, std::errc::filename_too_long);
+    EXPECT_EQ(report[0].error, std::errc::filename_too_long);
     EXPECT_NE(questions().at(0).find(u"文件名太长"), std::u16string::npos);
     EXPECT_EQ(read(longest), "n");
 }
@@ -596,8 +596,8 @@ TEST_F(Undo, OnlyWhatWasRenamedGoesBack)
 
     const RenameReport back = undo(last);
 
-    ASSERT_EQ(back.entries.size(), 1u);
-    EXPECT_EQ(back.entries[0].outcome, RenameOutcome::Renamed);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].outcome, RenameOutcome::Renamed);
     EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"1.txt", u"2.txt", u"a1.txt"}));
     EXPECT_EQ(read(u"a1.txt"), "content of a1.txt");
     EXPECT_EQ(questions().at(0), u"将把上次更名的 1 个文件改回原名，是否继续？");
