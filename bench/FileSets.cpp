@@ -50,7 +50,14 @@ std::string FileSetName(std::size_t index)
     return name;
 }
 
-void MakeFileSet(const std::string& folder, std::size_t count)
+std::string PlainSetName(std::size_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "file_%06zu.txt", index);
+    return name;
+}
+
+void MakeFileSet(const std::string& folder, std::size_t count, bool plain)
 {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
@@ -66,7 +73,8 @@ void MakeFileSet(const std::string& folder, std::size_t count)
         fail("cannot open " + folder);
     for (const std::size_t index : order) {
         const int file =
-            ::openat(dir, FileSetName(index).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+            ::openat(dir, (plain ? PlainSetName(index) : FileSetName(index)).c_str(),
+                     O_CREAT | O_EXCL | O_WRONLY, 0644);
         if (file < 0)
             fail("cannot make a file in " + folder);
         ::close(file);

@@ -20,9 +20,13 @@ std::vector<Place> Places();
 // every one with a "_" in its base and an extension.
 std::string FileSetName(std::size_t index);
 
-// Makes `folder` hold exactly `count` empty files named FileSetName(0..count-1). They are made
-// in a shuffled order, so that no file system hands them back already sorted.
-void MakeFileSet(const std::string& folder, std::size_t count);
+// The name of file `index` of a plain numbered set: "file_000042.txt".
+std::string PlainSetName(std::size_t index);
+
+// Makes `folder` hold exactly `count` empty files named FileSetName(0..count-1), or
+// PlainSetName(...) for a plain set. They are made in a shuffled order, so that no file system
+// hands them back already sorted.
+void MakeFileSet(const std::string& folder, std::size_t count, bool plain = false);
 
 // Writes back what is pending on the folder's file system, so that the writeback of one
 // measurement's set-up does not land inside the next measurement.

@@ -3,7 +3,7 @@
 //   driver job replace FIND REPLACEMENT FOLDER
 //   driver floor prefix TEXT FOLDER         a bare readdir + renameat2 loop giving the same names
 //   driver floor replace FIND REPLACEMENT FOLDER
-//   driver make FOLDER COUNT                a fresh file set
+//   driver make FOLDER COUNT [plain]        a fresh file set (mixed names, or plain numbered)
 // With --rss first, the job prints its peak resident set size in KiB.
 
 #include "FileSets.h"
@@ -38,7 +38,7 @@ int usage()
 {
     std::fputs("usage: driver [--rss] job|floor prefix TEXT FOLDER\n"
                "       driver [--rss] job|floor replace FIND REPLACEMENT FOLDER\n"
-               "       driver make FOLDER COUNT\n",
+               "       driver make FOLDER COUNT [plain]\n",
                stderr);
     return 2;
 }
@@ -127,8 +127,9 @@ int main(int argc, char** argv)
         reportRss = true;
         args.erase(args.begin());
     }
-    if (args.size() == 3 && args[0] == "make") {
-        bench::MakeFileSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10));
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "plain")) && args[0] == "make") {
+        bench::MakeFileSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10),
+                           args.size() == 4);
         return 0;
     }
     if (args.size() < 4 || (args[0] != "job" && args[0] != "floor"))

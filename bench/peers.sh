@@ -3,7 +3,9 @@
 # loop and a bare readdir + renameat2 loop (the floor), as whole processes timed by hyperfine,
 # every run on a freshly made file set.
 # Usage: bench/peers.sh DRIVER OUTPUT-FOLDER [COUNT] [RUNS]
-# Writes OUTPUT-FOLDER/peers-<place>-<job>.json (hyperfine's export) and prints medians and ratios.
+# Each on the mixed file set and on a plain numbered one.
+# Writes OUTPUT-FOLDER/peers-<place>-<set>-<job>.json (hyperfine's export) and prints medians and
+# ratios.
 set -euo pipefail
 
 driver=$(realpath "$1")
@@ -47,9 +49,12 @@ for number, name in enumerate(os.listdir("."), 1):
 '
 
 for place in "${places[@]}"; do
-    label=${place%%:*}
-    folder=${place#*:}
-    mkdir -p "$folder"
+  label=${place%%:*}
+  folder=${place#*:}
+  mkdir -p "$folder"
+  for set in mixed plain; do
+    make_args=""
+    [ "$set" = plain ] && make_args="plain"
     for job in prefix replace; do
         if [ "$job" = prefix ]; then
             args="prefix trip"
@@ -58,16 +63,16 @@ for place in "${places[@]}"; do
             args="replace _ -"
             perl_expr=$perl_replace
         fi
-        echo "== $count files, $job, $label ($(stat -f -c %T "$folder"))"
+        echo "== $count files, $set set, $job, $label ($(stat -f -c %T "$folder"))"
         hyperfine --style basic --runs "$runs" \
-            --prepare "'$driver' make '$folder' $count" \
-            --export-json "$out/peers-$label-$job.json" \
+            --prepare "'$driver' make '$folder' $count $make_args" \
+            --export-json "$out/peers-$label-$set-$job.json" \
             -n Quorvane "'$driver' job $args '$folder'" \
             -n renameat2 "'$driver' floor $args '$folder'" \
             -n "Perl rename" "find '$folder' -mindepth 1 -maxdepth 1 -type f -print0 | '$perl_rename' -0 -d -e '$perl_expr'" \
             -n "Python os.rename" "'$python' -c '$python_loop' $job '$folder'" \
             >/dev/null
-        "$python" - "$out/peers-$label-$job.json" <<'PY'
+        "$python" - "$out/peers-$label-$set-$job.json" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 quorvane = next(r["median"] for r in results if r["command"] == "Quorvane")
@@ -75,4 +80,5 @@ for r in results:
     print(f'  {r["command"]:<18} median {r["median"]:8.3f} s   Quorvane / this = {quorvane / r["median"]:.2f}')
 PY
     done
+  done
 done

@@ -102,26 +102,48 @@ out("")
 
 out("## Rename run: `RunRename` against a bare `renameat2(RENAME_NOREPLACE)` loop")
 out("")
-out("`RunRename` includes its refresh (the folder scanned again, everything moved across); "
-    "the floor renames the same names and nothing else. The files are set back outside the timed region.")
+out("The pass alone (`RenameEntries`: each new name built, checked and renamed, the report "
+    "written) stands beside the floor that renames the same names and nothing else; the whole "
+    "`RunRename` adds the question and the refresh (the folder read again, everything moved "
+    "across). The files are set back outside the timed region.")
 out("")
-out("| files | place | renameat2 loop | Prefix | Suffix | Replace | Prefix / floor | Suffix / floor | Replace / floor |")
-out("|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+out("| files | place | renameat2 loop | pass Prefix | pass Suffix | pass Replace | worst pass / floor | RunRename Prefix | Suffix | Replace |")
+out("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
 for n in sizes:
     for place in places:
         floor = seconds(f"RunRename/renameat2/{place}/{n}")
-        modes = [seconds(f"RunRename/{m}/{place}/{n}") for m in ("Prefix", "Suffix", "Replace")]
-        out(f"| {n:,} | {place} | {show(floor)} | " + " | ".join(show(m) for m in modes) + " | "
-            + " | ".join(showRatio(ratio(m, floor)) for m in modes) + " |")
+        loops = [seconds(f"RunRename/loop/{m}/{place}/{n}") for m in ("Prefix", "Suffix", "Replace")]
+        runs = [seconds(f"RunRename/{m}/{place}/{n}") for m in ("Prefix", "Suffix", "Replace")]
+        worst = max((ratio(m, floor) for m in loops if m is not None), default=None)
+        out(f"| {n:,} | {place} | {show(floor)} | " + " | ".join(show(m) for m in loops)
+            + f" | {showRatio(worst)} | " + " | ".join(show(m) for m in runs) + " |")
         if n == 100000:
-            worst = max((ratio(m, floor) for m in modes if m is not None), default=None)
-            target(f"RunRename ≤ 1.10 × renameat2 loop ({place}, worst mode)", worst, 1.10, showRatio(worst))
+            target(f"the rename loop ≤ 1.05 × the bare loop ({place}, worst mode)", worst, 1.05,
+                   showRatio(worst))
+out("")
+
+out("## The refresh after a run against a bare `readdir` loop")
+out("")
+out("`RefreshAfterRun`: the folder read again, its names sorted, every file taken across with "
+    "its companions (old path, extension, base).")
+out("")
+out("| files | place | readdir (d_type) | refresh | refresh / readdir |")
+out("|---:|---|---:|---:|---:|")
+for n in sizes:
+    for place in places:
+        base = seconds(f"LoadFolder/readdir/{place}/{n}")
+        fresh = seconds(f"Refresh/Quorvane/{place}/{n}")
+        out(f"| {n:,} | {place} | {show(base)} | {show(fresh)} | {showRatio(ratio(fresh, base))} |")
+        if n == 100000:
+            r = ratio(fresh, base)
+            target(f"the refresh ≤ 1.5 × the bare readdir loop ({place})", r, 1.5, showRatio(r))
 out("")
 
 out("## List moves and the preview (memory only)")
 out("")
 moves = ["Moves/MoveAllToChosen", "Moves/MoveSelectedToChosen(last)", "Moves/MoveSelectedUp",
-         "Moves/MoveSelectedDown", "Moves/ClearAll", "Preview/ApplyNamePreview"]
+         "Moves/MoveSelectedDown", "Moves/ClearAll", "Preview/ApplyNamePreview",
+         "Preview/PlanRename"]
 out("| files | " + " | ".join(m.split("/")[1] for m in moves) + " |")
 out("|---:|" + "---:|" * len(moves))
 for n in sizes:
@@ -152,34 +174,38 @@ if judged:
 
 out("## Whole processes against the peers (hyperfine, 100,000 files, a fresh file set for every run)")
 out("")
-out("| place | job | Quorvane driver | renameat2 loop | Perl `rename` | Python `os.rename` | Quorvane / Perl | Quorvane / Python | Quorvane / floor |")
-out("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+out("Two file sets: the mixed one (four name patterns, one of them Chinese, made in a shuffled "
+    "order) and a plain numbered one (`file_000042.txt`).")
+out("")
+out("| place | set | job | Quorvane driver | renameat2 loop | Perl `rename` | Python `os.rename` | Quorvane / Perl | Quorvane / Python | Quorvane / floor |")
+out("|---|---|---|---:|---:|---:|---:|---:|---:|---:|")
 for place in places:
-    for job in ("prefix", "replace"):
-        path = results / f"peers-{place}-{job}.json"
-        if not path.exists():
-            continue
-        medians = {r["command"]: r["median"] for r in json.loads(path.read_text())["results"]}
-        q = medians.get("Quorvane")
-        f = medians.get("renameat2")
-        perl = medians.get("Perl rename")
-        py = medians.get("Python os.rename")
-        out(f"| {place} | {job} | {show(q)} | {show(f)} | {show(perl)} | {show(py)} | "
-            f"{showRatio(ratio(q, perl))} | {showRatio(ratio(q, py))} | {showRatio(ratio(q, f))} |")
-        limit = 0.6 if place == "shm" else 0.8
-        target(f"driver ≤ {limit} × Perl rename ({place}, {job})", ratio(q, perl), limit, showRatio(ratio(q, perl)))
-        if place == "disk":
-            target(f"driver ≤ 1.25 × renameat2 loop (disk, {job})", ratio(q, f), 1.25, showRatio(ratio(q, f)))
+    for fileSet in ("mixed", "plain"):
+        for job in ("prefix", "replace"):
+            path = results / f"peers-{place}-{fileSet}-{job}.json"
+            if not path.exists():
+                continue
+            medians = {r["command"]: r["median"] for r in json.loads(path.read_text())["results"]}
+            q = medians.get("Quorvane")
+            f = medians.get("renameat2")
+            perl = medians.get("Perl rename")
+            py = medians.get("Python os.rename")
+            out(f"| {place} | {fileSet} | {job} | {show(q)} | {show(f)} | {show(perl)} | {show(py)} | "
+                f"{showRatio(ratio(q, perl))} | {showRatio(ratio(q, py))} | {showRatio(ratio(q, f))} |")
+            limit = 0.55 if place == "shm" else 0.75
+            target(f"driver ≤ {limit} × Perl rename ({place}, {fileSet}, {job})", ratio(q, perl), limit,
+                   showRatio(ratio(q, perl)))
 out("")
 
 rss = (results / "rss.txt").read_text().split() if (results / "rss.txt").exists() else []
 peak = int(rss[1]) / 1024 if len(rss) >= 2 else None
 out("## Peak memory")
 out("")
-out(f"A whole session in one process (the driver: load 100,000 files, move them across, preview, "
-    f"rename, refresh): peak RSS {'–' if peak is None else f'{peak:.1f} MiB'}.")
+out(f"A whole session in one process (the driver: load 100,000 files in a folder whose path is 40 "
+    f"characters long, move them across, preview, rename, refresh): peak RSS "
+    f"{'–' if peak is None else f'{peak:.1f} MiB'}.")
 out("")
-target("peak RSS ≤ 150 MB for 100,000 files", None if peak is None else peak * 1.048576, 150, "–" if peak is None else f"{peak * 1.048576:.1f} MB")
+target("peak RSS ≤ 35 MB for 100,000 files", None if peak is None else peak * 1.048576, 35, "–" if peak is None else f"{peak * 1.048576:.1f} MB")
 
 window = results / "window.txt"
 out("## The window (offscreen)")
