@@ -11,6 +11,7 @@
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
+#include "support/States.h"
 #include "support/TempFolder.h"
 
 #include <cstring>
@@ -50,10 +51,7 @@ TEST_P(RefusedRename, SkipsThatFileReportsWhyAndGoesOn)
     FakeDesktop desktop;
     desktop.answers = {DialogAnswer::Ok};
     desktop.launchResult = std::make_error_code(std::errc::no_such_file_or_directory);
-    RenameState state;
-    state.FolderPath = u"f";
-    LoadFolder(state, fs);
-    MoveAllToChosen(state);
+    RenameState state = LoadedAndChosen(fs, u"f");
     state.RenameMode = RenameMode::Suffix;
     state.NewSuffixText = u"md";
 
@@ -96,10 +94,7 @@ TEST(Faults, ANewNameOnAnEntryThatCannotBeReadIsRefusedNotReplaced)
     fs.addFile(u"f", u"a.txt", "a");
     fs.addEntry(u"f", {u"a.md", EntryKind::Unreadable, false, "unreadable"});
     FakeDesktop desktop;
-    RenameState state;
-    state.FolderPath = u"f";
-    LoadFolder(state, fs);
-    MoveAllToChosen(state);
+    RenameState state = LoadedAndChosen(fs, u"f");
     ASSERT_EQ(state.ChosenList, EntryList{u"a.txt"});
     state.RenameMode = RenameMode::Suffix;
     state.NewSuffixText = u"md";

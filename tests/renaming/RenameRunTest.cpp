@@ -8,6 +8,7 @@
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
+#include "support/States.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
@@ -448,10 +449,7 @@ TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
     for (int i = 0; i < 12; ++i)
         fs.addFile(u"f", u"f" + std::u16string(1, u'a' + i) + u".txt");
     fs.failAllRenames(std::make_error_code(std::errc::permission_denied));
-    RenameState state;
-    state.FolderPath = u"f";
-    LoadFolder(state, fs);
-    MoveAllToChosen(state);
+    RenameState state = LoadedAndChosen(fs, u"f");
     state.RenameMode = RenameMode::Suffix;
     state.NewSuffixText = u"md";
 
@@ -473,10 +471,7 @@ TEST(RenameRunFailures, AnUnchangedNameIsNeitherACallNorAFailure)
     FakeFileSystem fs;
     FakeDesktop desktop;
     fs.addFile(u"f", u"IMG0042.JPG");
-    RenameState state;
-    state.FolderPath = u"f";
-    LoadFolder(state, fs);
-    MoveAllToChosen(state);
+    RenameState state = LoadedAndChosen(fs, u"f");
     state.RenameMode = RenameMode::Replace;
     state.FindText = u"img";
 

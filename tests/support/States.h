@@ -1,0 +1,20 @@
+#pragma once
+
+#include "filesystem/FileSystem.h"
+#include "state/FolderScan.h"
+#include "state/ListMoves.h"
+#include "state/RenameState.h"
+
+namespace quorvane {
+
+// A state on `folder` as the user leaves it after choosing it and taking every file across.
+inline RenameState LoadedAndChosen(FileSystem& fileSystem, const std::u16string& folder)
+{
+    RenameState state;
+    state.FolderPath = folder;
+    LoadFolder(state, fileSystem);
+    MoveAllToChosen(state);
+    return state;
+}
+
+} // namespace quorvane
