@@ -5,6 +5,7 @@
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "state/ProgressGate.h"
 
 #include <algorithm>
 #include <optional>
@@ -62,6 +63,16 @@ RenameEntry renameOne(const RenameState& state, std::size_t position, FileSystem
     } else {
         entry.outcome = RenameOutcome::Renamed;
     }
+    return entry;
+}
+
+RenameEntry notAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer)
+{
+    RenameEntry entry;
+    if (position < state.OldPathList.size())
+        entry.oldPath = state.OldPathList[position];
+    entry.newPath = FullPath(state.FolderPath, NewNameIn(state, position, nameBuffer));
+    entry.outcome = RenameOutcome::NotAttempted;
     return entry;
 }
 
@@ -154,9 +165,15 @@ std::u16string FolderReadNotice(const std::u16string& folder, std::error_code er
 
 std::u16string RunSummary(const RenameReport& report)
 {
-    return u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
-           numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
-           numberText(report.count(RenameOutcome::Failed)) + u" 个。";
+    const std::size_t notAttempted = report.count(RenameOutcome::NotAttempted);
+    std::u16string summary = notAttempted == 0 ? u"" : u"已停止：";
+    summary += u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
+               numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
+               numberText(report.count(RenameOutcome::Failed)) + u" 个";
+    if (notAttempted != 0)
+        summary += u"，未处理 " + numberText(notAttempted) + u" 个";
+    summary += u"。";
+    return summary;
 }
 
 std::u16string CompletionQuestion(const RenameReport& report)
@@ -187,7 +204,8 @@ std::u16string CompletionQuestion(const RenameReport& report)
     return text;
 }
 
-RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop)
+RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                       Progress* progress)
 {
     RenameReport report;
     if (const char16_t* notice = RefusalNotice(state)) {
@@ -200,16 +218,22 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
     report.entries.reserve(count);
     {
         const RenamesInFolder renames(fileSystem, state.FolderPath);
+        ProgressGate gate(progress, LongWork::Rename, count);
         std::u16string nameBuffer;
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             report.entries.push_back(renameOne(state, i, fileSystem, nameBuffer));
+            if (!gate.keepGoing(i + 1))
+                break;
+        }
+        for (std::size_t i = report.entries.size(); i < count; ++i)
+            report.entries.push_back(notAttempted(state, i, nameBuffer));
     }
     FinishRun(state, fileSystem, desktop, report);
     return report;
 }
 
 RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
-                         const RenameReport& lastRun)
+                         const RenameReport& lastRun, Progress* progress)
 {
     RenameReport report;
     const std::size_t renamed = lastRun.count(RenameOutcome::Renamed);
@@ -226,6 +250,8 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
     report.entries.reserve(renamed);
     {
         const RenamesInFolder renames(fileSystem, lastRun.folder);
+        ProgressGate gate(progress, LongWork::Undo, renamed);
+        bool stopped = false;
         // Backwards, so that a chain comes undone link by link.
         for (auto entry = lastRun.entries.rbegin(); entry != lastRun.entries.rend(); ++entry) {
             if (entry->outcome != RenameOutcome::Renamed)
@@ -233,13 +259,35 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
             RenameEntry& back = report.entries.emplace_back();
             back.oldPath = entry->newPath;
             back.newPath = entry->oldPath;
+            if (stopped) {
+                back.outcome = RenameOutcome::NotAttempted;
+                continue;
+            }
             back.error = fileSystem.rename(back.oldPath, back.newPath);
             back.outcome = back.error ? RenameOutcome::Failed : RenameOutcome::Renamed;
+            stopped = !gate.keepGoing(report.entries.size());
         }
     }
     state.FolderPath = lastRun.folder;
     FinishRun(state, fileSystem, desktop, report);
     return report;
+}
+
+RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo)
+{
+    RenameReport left;
+    left.folder = lastRun.folder;
+    // The undo went backwards: what it did not reach is the start of the last run, in order.
+    for (auto back = undo.entries.rbegin(); back != undo.entries.rend(); ++back) {
+        if (back->outcome != RenameOutcome::NotAttempted)
+            break;
+        RenameEntry& entry = left.entries.emplace_back();
+        entry.oldPath = back->newPath;
+        entry.newPath = back->oldPath;
+        entry.outcome = RenameOutcome::Renamed;
+    }
+    left.ran = !left.entries.empty();
+    return left;
 }
 
 void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, RenameReport& report)
