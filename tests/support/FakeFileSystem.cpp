@@ -98,6 +98,8 @@ std::error_code FakeFileSystem::listFolder(const std::u16string& folder,
     for (const Node& node : found->second) {
         if (broken != m_brokenEnumerations.end() && listed == broken->second.first)
             return broken->second.second;
+        if (m_listDelay.count() > 0)
+            std::this_thread::sleep_for(m_listDelay);
         entries.push_back({node.name, node.kind, node.hidden});
         ++listed;
         if (progress != nullptr && !progress->keepReading(listed))

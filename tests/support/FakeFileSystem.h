@@ -42,6 +42,8 @@ public:
 
     // Every rename takes this long, as on a slow disk or a network share.
     void setRenameDelay(std::chrono::microseconds delay) { m_renameDelay = delay; }
+    // Every entry of a listing takes this long to read.
+    void setListDelay(std::chrono::microseconds delay) { m_listDelay = delay; }
 
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
@@ -56,6 +58,7 @@ private:
     std::map<std::u16string, std::error_code> m_failingRenames;
     std::error_code m_allRenamesFail;
     std::chrono::microseconds m_renameDelay{0};
+    std::chrono::microseconds m_listDelay{0};
 };
 
 // Splits a path at its last separator into folder and name.
