@@ -280,8 +280,23 @@ void renameFloor(benchmark::State& state, Place place, std::size_t count)
     ::close(dir);
 }
 
-void runRename(benchmark::State& state, Place place, std::size_t count, RenameMode mode)
+// A progress port that always lets the run go on: what the window's costs the loop, less the
+// dialog.
+class GoOn final : public Progress {
+public:
+    void begin(LongWork, std::optional<std::size_t>) override {}
+    bool keepGoing(std::size_t done) override
+    {
+        benchmark::DoNotOptimize(done);
+        return true;
+    }
+    void end() override {}
+};
+
+void runRename(benchmark::State& state, Place place, std::size_t count, RenameMode mode,
+               bool withProgress)
 {
+    GoOn goOn;
     const std::string folder = fileSets().folder(place, count);
     NativeFileSystem fileSystem;
     for (auto _ : state) {
@@ -297,7 +312,8 @@ void runRename(benchmark::State& state, Place place, std::size_t count, RenameMo
         FakeDesktop desktop; // answers Cancel
 
         const auto start = Clock::now();
-        const RenameReport report = RunRename(renameState, fileSystem, desktop);
+        const RenameReport report =
+            RunRename(renameState, fileSystem, desktop, withProgress ? &goOn : nullptr);
         setSeconds(state, start);
 
         std::size_t renamed = 0;
@@ -344,9 +360,10 @@ void registerAll()
                     ->Repetitions(repetitions);
             };
             renameBench("renameat2", renameFloor);
-            renameBench("Prefix", runRename, RenameMode::Prefix);
-            renameBench("Suffix", runRename, RenameMode::Suffix);
-            renameBench("Replace", runRename, RenameMode::Replace);
+            renameBench("Prefix", runRename, RenameMode::Prefix, false);
+            renameBench("Prefix+progress", runRename, RenameMode::Prefix, true);
+            renameBench("Suffix", runRename, RenameMode::Suffix, false);
+            renameBench("Replace", runRename, RenameMode::Replace, false);
         }
         const std::string at = "/" + n;
         add("Moves/MoveAllToChosen" + at, moveAllToChosen, count)

@@ -118,6 +118,23 @@ for n in sizes:
             target(f"RunRename ≤ 1.10 × renameat2 loop ({place}, worst mode)", worst, 1.10, showRatio(worst))
 out("")
 
+out("## The rename run with a progress reporter in place")
+out("")
+out("The same Prefix run, once without a reporter and once with one that always answers go on: "
+    "what asking costs the loop.")
+out("")
+out("| files | place | Prefix | Prefix with reporter | with / without |")
+out("|---:|---|---:|---:|---:|")
+for n in sizes:
+    for place in places:
+        without = seconds(f"RunRename/Prefix/{place}/{n}")
+        withReporter = seconds(f"RunRename/Prefix+progress/{place}/{n}")
+        r = ratio(withReporter, without)
+        out(f"| {n:,} | {place} | {show(without)} | {show(withReporter)} | {showRatio(r)} |")
+        if n == 100000:
+            target(f"RunRename with a reporter ≤ 1.02 × without ({place})", r, 1.02, showRatio(r))
+out("")
+
 out("## List moves and the preview (memory only)")
 out("")
 moves = ["Moves/MoveAllToChosen", "Moves/MoveSelectedToChosen(last)", "Moves/MoveSelectedUp",
