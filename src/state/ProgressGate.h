@@ -9,9 +9,9 @@
 
 namespace quorvane {
 
-// Stands between a loop and its Progress: asks it at least every 256 entries and at least every
-// 50 ms, and otherwise costs the loop one comparison an entry. The clock is read only every few
-// entries; how few follows the loop's pace, so that slow entries are still watched closely.
+// Stands between a loop and its Progress: asks it after 256 entries or about 50 ms, whichever
+// comes first, and otherwise costs the loop one comparison an entry. The clock is read only
+// every few entries; how few follows the loop's pace, so that slow entries are watched closely.
 // Begins the work on the port when made and ends it when destroyed; without a port it does
 // nothing.
 class ProgressGate {
