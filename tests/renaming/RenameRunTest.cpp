@@ -686,7 +686,8 @@ protected:
         fs.addFile(u"/f", u"0.jpg", "zero");
         for (std::size_t i = 0; i + 1 < files; ++i)
             fs.addFile(u"/f", name(u"a", i), "content " + std::to_string(i));
-        fs.failRename(u"/f/a001.jpg", std::make_error_code(std::errc::permission_denied));
+        fs.failRename(FullPath(u"/f", u"a001.jpg"),
+                      std::make_error_code(std::errc::permission_denied));
         state.FolderPath = u"/f";
         LoadFolder(state, fs);
         MoveAllToChosen(state);
