@@ -322,9 +322,24 @@ std::size_t putBack(const std::string& folder, const RenameReport& report)
     return renamed;
 }
 
+// A progress port that always lets the run go on: what the window's costs the loop, less the
+// dialog.
+class GoOn final : public Progress {
+public:
+    void begin(LongWork, std::optional<std::size_t>) override {}
+    bool keepGoing(std::size_t done) override
+    {
+        benchmark::DoNotOptimize(done);
+        return true;
+    }
+    void end() override {}
+};
+
 // The whole run: the pass, the question (answered Cancel) and the refresh.
-void runRename(benchmark::State& state, Place place, std::size_t count, RenameMode mode)
+void runRename(benchmark::State& state, Place place, std::size_t count, RenameMode mode,
+               bool withProgress)
 {
+    GoOn goOn;
     const std::string folder = fileSets().folder(place, count);
     NativeFileSystem fileSystem;
     for (auto _ : state) {
@@ -332,7 +347,8 @@ void runRename(benchmark::State& state, Place place, std::size_t count, RenameMo
         FakeDesktop desktop; // answers Cancel
 
         const auto start = Clock::now();
-        const RenameReport report = RunRename(renameState, fileSystem, desktop);
+        const RenameReport report =
+            RunRename(renameState, fileSystem, desktop, withProgress ? &goOn : nullptr);
         setSeconds(state, start);
 
         if (putBack(folder, report) != count)
@@ -341,14 +357,17 @@ void runRename(benchmark::State& state, Place place, std::size_t count, RenameMo
 }
 
 // The pass alone, the loop that the bare renameat2 loop is the floor of.
-void renameLoop(benchmark::State& state, Place place, std::size_t count, RenameMode mode)
+void renameLoop(benchmark::State& state, Place place, std::size_t count, RenameMode mode,
+                bool withProgress)
 {
+    GoOn goOn;
     const std::string folder = fileSets().folder(place, count);
     NativeFileSystem fileSystem;
     const RenameState renameState = chosenFolder(folder, mode);
     for (auto _ : state) {
         const auto start = Clock::now();
-        const RenameReport report = RenameEntries(renameState, fileSystem);
+        const RenameReport report =
+            RenameEntries(renameState, fileSystem, withProgress ? &goOn : nullptr);
         setSeconds(state, start);
         if (putBack(folder, report) != count)
             state.SkipWithError("the pass left files unrenamed");
@@ -405,12 +424,13 @@ void registerAll()
                     ->Repetitions(repetitions);
             };
             renameBench("renameat2", renameFloor);
-            renameBench("Prefix", runRename, RenameMode::Prefix);
-            renameBench("Suffix", runRename, RenameMode::Suffix);
-            renameBench("Replace", runRename, RenameMode::Replace);
-            renameBench("loop/Prefix", renameLoop, RenameMode::Prefix);
-            renameBench("loop/Suffix", renameLoop, RenameMode::Suffix);
-            renameBench("loop/Replace", renameLoop, RenameMode::Replace);
+            renameBench("Prefix", runRename, RenameMode::Prefix, false);
+            renameBench("Suffix", runRename, RenameMode::Suffix, false);
+            renameBench("Replace", runRename, RenameMode::Replace, false);
+            renameBench("loop/Prefix", renameLoop, RenameMode::Prefix, false);
+            renameBench("loop/Prefix+progress", renameLoop, RenameMode::Prefix, true);
+            renameBench("loop/Suffix", renameLoop, RenameMode::Suffix, false);
+            renameBench("loop/Replace", renameLoop, RenameMode::Replace, false);
             add("Refresh/Quorvane" + at, refresh, place, count)->MinTime(0.2)->Repetitions(5);
         }
         const std::string at = "/" + n;

@@ -139,6 +139,23 @@ for n in sizes:
             target(f"the refresh ≤ 1.5 × the bare readdir loop ({place})", r, 1.5, showRatio(r))
 out("")
 
+out("## The rename loop with a progress reporter in place")
+out("")
+out("The same Prefix pass, once without a reporter and once with one that always answers go on: "
+    "what asking costs the loop.")
+out("")
+out("| files | place | Prefix | Prefix with reporter | with / without |")
+out("|---:|---|---:|---:|---:|")
+for n in sizes:
+    for place in places:
+        without = seconds(f"RunRename/loop/Prefix/{place}/{n}")
+        withReporter = seconds(f"RunRename/loop/Prefix+progress/{place}/{n}")
+        r = ratio(withReporter, without)
+        out(f"| {n:,} | {place} | {show(without)} | {show(withReporter)} | {showRatio(r)} |")
+        if n == 100000:
+            target(f"the rename loop with a reporter ≤ 1.02 × without ({place})", r, 1.02, showRatio(r))
+out("")
+
 out("## List moves and the preview (memory only)")
 out("")
 moves = ["Moves/MoveAllToChosen", "Moves/MoveSelectedToChosen(last)", "Moves/MoveSelectedUp",

@@ -28,15 +28,25 @@ struct PathAttributes {
     bool hidden = false;
 };
 
+// Told now and then, while a folder is listed, how many entries have been read.
+class ListingProgress {
+public:
+    virtual ~ListingProgress() = default;
+    // False stops the listing; what was read stays.
+    virtual bool keepReading(std::size_t read) = 0;
+};
+
 // The file system as the program needs it. Errors are values; nothing here throws.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
     // Appends the entries of a folder ("." and ".." left out) in the order the system yields
-    // them. On an error the entries read before it stay appended.
+    // them. On an error the entries read before it stay appended. With `progress`, it is told
+    // the count after each entry and may stop the listing, which is then no error.
     virtual std::error_code listFolder(const std::u16string& folder,
-                                       std::vector<FolderEntry>& entries) = 0;
+                                       std::vector<FolderEntry>& entries,
+                                       ListingProgress* progress = nullptr) = 0;
 
     // Attributes of one path, following links; nothing when they cannot be read.
     virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;

@@ -12,8 +12,8 @@ public:
     NativeFileSystem(const NativeFileSystem&) = delete;
     NativeFileSystem& operator=(const NativeFileSystem&) = delete;
 
-    std::error_code listFolder(const std::u16string& folder,
-                               std::vector<FolderEntry>& entries) override;
+    std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
+                               ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;
     std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,

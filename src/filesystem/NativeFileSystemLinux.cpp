@@ -114,7 +114,8 @@ std::optional<std::u16string_view> nameIn(std::u16string_view folder, std::u16st
 } // namespace
 
 std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
-                                             std::vector<FolderEntry>& entries)
+                                             std::vector<FolderEntry>& entries,
+                                             ListingProgress* progress)
 {
     std::string folderBytes;
     if (!NativeBytesFromText(folder, folderBytes))
@@ -124,6 +125,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         return lastError();
     const int dirFd = ::dirfd(dir);
     std::error_code result;
+    std::size_t read = 0;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
@@ -160,6 +162,8 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
             break;
         }
         entries.push_back(std::move(item));
+        if (progress != nullptr && !progress->keepReading(++read))
+            break;
     }
     ::closedir(dir);
     return result;

@@ -98,7 +98,8 @@ void NativeFileSystem::beginRenames(const std::u16string&) {}
 void NativeFileSystem::endRenames() {}
 
 std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
-                                             std::vector<FolderEntry>& entries)
+                                             std::vector<FolderEntry>& entries,
+                                             ListingProgress* progress)
 {
     const std::wstring pattern = WideFromText(folder) + L"\\*";
     WIN32_FIND_DATAW data;
@@ -109,6 +110,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         return code == ERROR_FILE_NOT_FOUND ? std::error_code{} : errorFromWindows(code);
     }
     std::error_code result;
+    std::size_t read = 0;
     do {
         const std::wstring_view name = data.cFileName;
         if (name == L"." || name == L"..")
@@ -119,6 +121,10 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                                                        : EntryKind::File;
         item.hidden = (data.dwFileAttributes & hiddenBits) != 0;
         entries.push_back(std::move(item));
+        if (progress != nullptr && !progress->keepReading(++read)) {
+            ::FindClose(find);
+            return {};
+        }
     } while (::FindNextFileW(find, &data));
     const DWORD code = ::GetLastError();
     if (code != ERROR_NO_MORE_FILES)

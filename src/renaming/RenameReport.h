@@ -10,7 +10,8 @@
 
 namespace quorvane {
 
-enum class RenameOutcome : std::uint8_t { Renamed, Unchanged, Failed };
+// NotAttempted: the work was stopped before it reached the entry.
+enum class RenameOutcome : std::uint8_t { Renamed, Unchanged, Failed, NotAttempted };
 
 // One entry of a report, as read from it: the names point into the report.
 struct RenameEntry {

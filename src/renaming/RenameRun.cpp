@@ -5,6 +5,7 @@
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "state/ProgressGate.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,6 +64,16 @@ void renameOne(const RenameState& state, std::size_t position, FileSystem& fileS
             ? fileSystem.renameInFolder(state.FolderPath, oldName, newName)
             : fileSystem.rename(std::u16string(oldPath), FullPath(state.FolderPath, newName));
     report.add(error ? RenameOutcome::Failed : RenameOutcome::Renamed, error, oldName, newName);
+}
+
+void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,
+                     RenameReport& report)
+{
+    const std::u16string_view oldPath = position < state.OldPathList.size()
+                                            ? std::u16string_view(state.OldPathList[position])
+                                            : std::u16string_view{};
+    report.add(RenameOutcome::NotAttempted, {}, nameInFolder(oldPath, state.FolderPath),
+               NewNameIn(state, position, nameBuffer));
 }
 
 } // namespace
@@ -147,9 +158,15 @@ std::u16string FolderReadNotice(const std::u16string& folder, std::error_code er
 
 std::u16string RunSummary(const RenameReport& report)
 {
-    return u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
-           numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
-           numberText(report.count(RenameOutcome::Failed)) + u" 个。";
+    const std::size_t notAttempted = report.count(RenameOutcome::NotAttempted);
+    std::u16string summary = notAttempted == 0 ? u"" : u"已停止：";
+    summary += u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
+               numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
+               numberText(report.count(RenameOutcome::Failed)) + u" 个";
+    if (notAttempted != 0)
+        summary += u"，未处理 " + numberText(notAttempted) + u" 个";
+    summary += u"。";
+    return summary;
 }
 
 std::u16string CompletionQuestion(const RenameReport& report)
@@ -180,19 +197,20 @@ std::u16string CompletionQuestion(const RenameReport& report)
     return text;
 }
 
-RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop)
+RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                       Progress* progress)
 {
     RenameReport report;
     if (const char16_t* notice = RefusalNotice(state)) {
         desktop.ShowNotice(notice);
         return report;
     }
-    report = RenameEntries(state, fileSystem);
+    report = RenameEntries(state, fileSystem, progress);
     FinishRun(state, fileSystem, desktop, report);
     return report;
 }
 
-RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem)
+RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem, Progress* progress)
 {
     RenameReport report;
     report.ran = true;
@@ -200,15 +218,23 @@ RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem)
     const std::size_t count = state.ChosenList.size();
     // Room for every name at a typical length: the names are copied once, never regrown.
     report.reserve(count, count * 2 * 16);
-    const RenamesInFolder renames(fileSystem, state.FolderPath);
-    std::u16string nameBuffer;
-    for (std::size_t i = 0; i < count; ++i)
-        renameOne(state, i, fileSystem, nameBuffer, report);
+    {
+        const RenamesInFolder renames(fileSystem, state.FolderPath);
+        ProgressGate gate(progress, LongWork::Rename, count);
+        std::u16string nameBuffer;
+        for (std::size_t i = 0; i < count; ++i) {
+            renameOne(state, i, fileSystem, nameBuffer, report);
+            if (!gate.keepGoing(i + 1))
+                break;
+        }
+        for (std::size_t i = report.size(); i < count; ++i)
+            addNotAttempted(state, i, nameBuffer, report);
+    }
     return report;
 }
 
 RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
-                         const RenameReport& lastRun)
+                         const RenameReport& lastRun, Progress* progress)
 {
     RenameReport report;
     const std::size_t renamed = lastRun.count(RenameOutcome::Renamed);
@@ -225,20 +251,42 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
     report.reserve(renamed, 0);
     {
         const RenamesInFolder renames(fileSystem, lastRun.folder);
+        ProgressGate gate(progress, LongWork::Undo, renamed);
+        bool stopped = false;
         // Backwards, so that a chain comes undone link by link.
         for (std::size_t i = lastRun.size(); i-- > 0;) {
             const RenameEntry entry = lastRun[i];
             if (entry.outcome != RenameOutcome::Renamed)
                 continue;
+            if (stopped) {
+                report.add(RenameOutcome::NotAttempted, {}, entry.newName, entry.oldName);
+                continue;
+            }
             const std::error_code error =
                 fileSystem.renameInFolder(lastRun.folder, entry.newName, entry.oldName);
             report.add(error ? RenameOutcome::Failed : RenameOutcome::Renamed, error, entry.newName,
                        entry.oldName);
+            stopped = !gate.keepGoing(report.size());
         }
     }
     state.FolderPath = lastRun.folder;
     FinishRun(state, fileSystem, desktop, report);
     return report;
+}
+
+RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo)
+{
+    RenameReport left;
+    left.folder = lastRun.folder;
+    // The undo went backwards: what it did not reach is the start of the last run, in order.
+    for (std::size_t i = undo.size(); i-- > 0;) {
+        const RenameEntry back = undo[i];
+        if (back.outcome != RenameOutcome::NotAttempted)
+            break;
+        left.add(RenameOutcome::Renamed, {}, back.newName, back.oldName);
+    }
+    left.ran = !left.empty();
+    return left;
 }
 
 void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, RenameReport& report)

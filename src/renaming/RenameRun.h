@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/Desktop.h"
+#include "desktop/Progress.h"
 #include "filesystem/FileSystem.h"
 #include "renaming/RenameReport.h"
 #include "state/RenameState.h"
@@ -27,18 +28,27 @@ std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t 
 bool IsSamePath(std::u16string_view path, std::u16string_view folder, std::u16string_view name);
 
 // The button "执行": checks the input, renames every chosen file in list order (an entry that
-// fails is skipped, the rest go on), then FinishRun. Never replaces an existing file.
-RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop);
+// fails is skipped, the rest go on), then FinishRun. Never replaces an existing file. When
+// `progress` says stop, the run ends after the rename in hand, undoes nothing, and reports the
+// entries it did not reach as NotAttempted.
+RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                       Progress* progress = nullptr);
 
 // Renames the files that the last run renamed back to their old names, after asking: in reverse
 // list order, never replacing; an entry that cannot go back fails alone. Then reports and
-// refreshes as a run does, in the last run's folder. With nothing to undo it says so.
+// refreshes as a run does, in the last run's folder. With nothing to undo it says so. It can be
+// stopped as a run can.
 RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
-                         const RenameReport& lastRun);
+                         const RenameReport& lastRun, Progress* progress = nullptr);
+
+// What is still to undo after `undo` of `lastRun` was stopped: the renames it did not reach,
+// as a run that made them. Empty when the undo reached every entry.
+RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo);
 
 // The pass of a run alone: every chosen entry renamed in list order, an entry that fails
 // skipped. No question, no refresh.
-RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem);
+RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem,
+                           Progress* progress = nullptr);
 
 // The refresh after a run: every plain file of the folder in the chosen list, in name order,
 // with its companions; the candidate list empty.
@@ -51,7 +61,8 @@ void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, Ren
 // The completion question. Unless every entry was renamed, a summary line and the failures
 // come first: a run that renamed nothing must not read as done.
 std::u16string CompletionQuestion(const RenameReport& report);
-// "已更名 N 个文件，未改变 M 个，失败 K 个。"
+// "已更名 N 个文件，未改变 M 个，失败 K 个。"; for a stopped run
+// "已停止：已更名 N 个文件，未改变 M 个，失败 K 个，未处理 R 个。"
 std::u16string RunSummary(const RenameReport& report);
 
 // The reason for a failed rename, in the words of the window.

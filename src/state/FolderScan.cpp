@@ -1,17 +1,37 @@
 #include "state/FolderScan.h"
 
 #include "state/NameOrder.h"
+#include "state/ProgressGate.h"
 
 namespace quorvane {
 
-std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem)
+namespace {
+
+class GatedListing final : public ListingProgress {
+public:
+    explicit GatedListing(Progress* progress) : m_gate(progress, LongWork::FolderRead, {}) {}
+    bool keepReading(std::size_t read) override { return m_gate.keepGoing(read); }
+
+private:
+    ProgressGate m_gate;
+};
+
+} // namespace
+
+std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress)
 {
     // An empty folder path would otherwise name the root folder.
     state.UnlistedNames.clear();
     if (state.FolderPath.empty())
         return {};
     std::vector<FolderEntry> entries;
-    const std::error_code error = fileSystem.listFolder(state.FolderPath, entries);
+    std::error_code error;
+    if (progress == nullptr) {
+        error = fileSystem.listFolder(state.FolderPath, entries);
+    } else {
+        GatedListing listing(progress);
+        error = fileSystem.listFolder(state.FolderPath, entries, &listing);
+    }
     std::vector<std::u16string> names;
     names.reserve(entries.size());
     for (FolderEntry& entry : entries) {
@@ -32,7 +52,7 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem)
     return error;
 }
 
-std::error_code LoadFolder(RenameState& state, FileSystem& fileSystem)
+void StartLoad(RenameState& state)
 {
     state.ChosenList.clear();
     state.OldPathList.clear();
@@ -42,7 +62,12 @@ std::error_code LoadFolder(RenameState& state, FileSystem& fileSystem)
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     state.CandidateColour = Black;
-    return ScanFolder(state, fileSystem);
+}
+
+std::error_code LoadFolder(RenameState& state, FileSystem& fileSystem, Progress* progress)
+{
+    StartLoad(state);
+    return ScanFolder(state, fileSystem, progress);
 }
 
 } // namespace quorvane

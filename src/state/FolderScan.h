@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/Progress.h"
 #include "filesystem/FileSystem.h"
 #include "state/RenameState.h"
 
@@ -9,9 +10,16 @@ namespace quorvane {
 // folder's other names in UnlistedNames (replacing what a scan left there). An empty
 // folder path lists nothing; an unreadable folder or entry is passed over. Returns the
 // enumeration's error, if any, for callers that want it; what was read before it is kept.
-std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem);
+// `progress` is told the names read so far and may stop the scan, which keeps what it read.
+std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem,
+                           Progress* progress = nullptr);
 
-// Starts afresh: empties the five lists, sets the candidate colour to black, scans.
-std::error_code LoadFolder(RenameState& state, FileSystem& fileSystem);
+// The start of a load: empties the five lists and the selections, sets the candidate colour
+// to black.
+void StartLoad(RenameState& state);
+
+// Starts afresh (StartLoad), then scans.
+std::error_code LoadFolder(RenameState& state, FileSystem& fileSystem,
+                           Progress* progress = nullptr);
 
 } // namespace quorvane

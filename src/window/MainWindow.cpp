@@ -10,6 +10,7 @@
 #include "window/ListModel.h"
 #include "window/ListView.h"
 #include "window/MarkDelegate.h"
+#include "window/ProgressDialogReporter.h"
 #include "window/StatusBar.h"
 
 #include <QButtonGroup>
@@ -384,8 +385,13 @@ void MainWindow::refreshFolder()
 
 void MainWindow::loadFolder()
 {
+    // The lists are emptied and shown so before the scan, which may repaint them while it runs.
+    changeLists([this] { StartLoad(m_state); });
     std::error_code error;
-    changeLists([this, &error] { error = LoadFolder(m_state, m_fileSystem); });
+    changeListsAcrossDialogs([this, &error] {
+        ProgressDialogReporter progress(this);
+        error = ScanFolder(m_state, m_fileSystem, &progress);
+    });
     // Silence would read as an empty folder.
     if (error)
         m_desktop.ShowNotice(FolderReadNotice(m_state.FolderPath, error));
@@ -394,7 +400,8 @@ void MainWindow::loadFolder()
 void MainWindow::runRename()
 {
     changeListsAcrossDialogs([this] {
-        RenameReport report = RunRename(m_state, m_fileSystem, m_desktop);
+        ProgressDialogReporter progress(this);
+        RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
         if (!report.ran)
             return;
         // One level of undo: the newest run that renamed something, or nothing.
@@ -408,11 +415,19 @@ void MainWindow::runRename()
 void MainWindow::undoLastRun()
 {
     changeListsAcrossDialogs([this] {
+        static const RenameReport none;
+        const RenameReport& lastRun = m_lastRun ? *m_lastRun : none;
+        ProgressDialogReporter progress(this);
         const RenameReport report =
-            UndoLastRun(m_state, m_fileSystem, m_desktop, m_lastRun ? *m_lastRun : RenameReport{});
+            UndoLastRun(m_state, m_fileSystem, m_desktop, lastRun, &progress);
         if (!report.ran)
             return;
-        m_lastRun.reset();
+        // A stopped undo leaves the renames it did not reach to undo still.
+        RenameReport left = LeftToUndo(lastRun, report);
+        if (left.ran)
+            m_lastRun = std::move(left);
+        else
+            m_lastRun.reset();
         setStatusText(m_state.FolderPath);
     });
 }

@@ -309,6 +309,9 @@ void NothingLost::runCase(std::uint64_t seed)
                 ASSERT_TRUE(IsFailure(verdict)) << static_cast<int>(verdict);
                 EXPECT_EQ(FailureReason(ErrorOfVerdict(verdict)), FailureReason(entry.error));
                 break;
+            case RenameOutcome::NotAttempted:
+                ADD_FAILURE() << "a run that nothing stopped left an entry behind";
+                break;
             }
         }
     } else {
@@ -384,6 +387,8 @@ void NothingLost::runCase(std::uint64_t seed)
             else if (failed == 11)
                 failures += u"……\n";
             break;
+        case RenameOutcome::NotAttempted:
+            FAIL() << "a run that nothing stopped left an entry behind";
         }
     }
     // Only the differences, so that a failure stays readable.

@@ -5,12 +5,15 @@
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
+#include "state/NameOrder.h"
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
+#include "support/RecordingProgress.h"
 #include "support/States.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -665,6 +668,174 @@ TEST_F(Undo, NothingToUndoSaysSoAndCancelChangesNothing)
     EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.md"});
     EXPECT_EQ(questions().size(), 1u); // the undo's question only: no report, no refresh
     EXPECT_EQ(state.ChosenList, before.ChosenList);
+}
+
+// Long runs on a folder of the fake: "0.jpg", which the replacement leaves unchanged, then
+// a000.jpg … a599.jpg, of which a001.jpg refuses to be renamed. Replace "a" by "b".
+class StoppedRun : public testing::Test {
+protected:
+    static constexpr std::size_t files = 601;
+
+    StoppedRun()
+    {
+        fs.addFile(u"/f", u"0.jpg", "zero");
+        for (std::size_t i = 0; i + 1 < files; ++i)
+            fs.addFile(u"/f", name(u"a", i), "content " + std::to_string(i));
+        fs.failRename(FullPath(u"/f", u"a001.jpg"),
+                      std::make_error_code(std::errc::permission_denied));
+        state.FolderPath = u"/f";
+        LoadFolder(state, fs);
+        MoveAllToChosen(state);
+        state.RenameMode = RenameMode::Replace;
+        state.FindText = u"a";
+        state.ReplaceText = u"b";
+        before = contents();
+    }
+
+    // "a007.jpg" for ("a", 7)
+    static std::u16string name(const std::u16string& letter, std::size_t i)
+    {
+        const std::string digits = std::to_string(1000 + i).substr(1);
+        return letter + std::u16string(digits.begin(), digits.end()) + u".jpg";
+    }
+    std::map<std::u16string, std::string> contents() const
+    {
+        std::map<std::u16string, std::string> result;
+        for (const std::u16string& file : fs.names(u"/f"))
+            result[file] = *fs.content(FullPath(u"/f", file));
+        return result;
+    }
+    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+
+    // Runs with a port that says stop at its first ask from `stopAt` entries on; returns the
+    // count at which it stopped.
+    std::size_t runStoppedAt(std::size_t stopAt)
+    {
+        progress.stopAt = stopAt;
+        progress.onEnd = [this] {
+            callsAtEnd = desktop.calls.size();
+        };
+        report = RunRename(state, fs, desktop, &progress);
+        return progress.asked.empty() ? files : progress.asked.back();
+    }
+
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    RecordingProgress progress;
+    RenameState state;
+    RenameReport report;
+    std::map<std::u16string, std::string> before;
+    std::size_t callsAtEnd = 0;
+};
+
+TEST_F(StoppedRun, ASlowRunIsAskedWithRisingCountsAndGoesOnToTheEnd)
+{
+    constexpr std::size_t slow = 200;
+    FakeFileSystem slowFs;
+    for (std::size_t i = 0; i < slow; ++i)
+        slowFs.addFile(u"/s", name(u"a", i));
+    slowFs.setRenameDelay(std::chrono::milliseconds(1));
+    RenameState slowState;
+    slowState.FolderPath = u"/s";
+    LoadFolder(slowState, slowFs);
+    MoveAllToChosen(slowState);
+    slowState.RenameMode = RenameMode::Suffix;
+    slowState.NewSuffixText = u"png";
+
+    const RenameReport slowReport = RunRename(slowState, slowFs, desktop, &progress);
+
+    // 200 renames take 200 ms at least: fewer than 256 entries, so only the 50 ms ask.
+    ASSERT_GE(progress.asked.size(), 2u);
+    for (std::size_t i = 1; i < progress.asked.size(); ++i)
+        EXPECT_LT(progress.asked[i - 1], progress.asked[i]);
+    EXPECT_LE(progress.asked.back(), slow);
+    EXPECT_EQ(progress.begun, (std::vector<std::pair<LongWork, std::optional<std::size_t>>>{
+                                  {LongWork::Rename, slow}}));
+    EXPECT_EQ(progress.ended, 1u);
+    EXPECT_EQ(slowReport.count(RenameOutcome::Renamed), slow);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
+}
+
+TEST_F(StoppedRun, LeavesExactlyTheEntriesBeforeTheStopHandledAndSaysSo)
+{
+    const std::size_t k = runStoppedAt(3);
+    ASSERT_GE(k, 3u);
+    ASSERT_LT(k, files);
+
+    ASSERT_EQ(report.size(), files);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Unchanged);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(report[2].outcome, RenameOutcome::Failed);
+    for (std::size_t i = 3; i < files; ++i) {
+        EXPECT_EQ(report[i].outcome, i < k ? RenameOutcome::Renamed : RenameOutcome::NotAttempted)
+            << i;
+    }
+    EXPECT_EQ(fs.renameCalls.size(), k - 1); // every entry reached but the unchanged one
+    EXPECT_EQ(fs.renameCalls.back().first, FullPath(u"/f", name(u"a", k - 2)));
+
+    // On disk: the renamed ones under their new names with their contents, the rest as before.
+    std::map<std::u16string, std::string> expected = before;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+        if (i == 1)
+            continue;
+        expected[name(u"b", i)] = expected[name(u"a", i)];
+        expected.erase(name(u"a", i));
+    }
+    EXPECT_EQ(contents(), expected);
+
+    EXPECT_EQ(questions(), std::vector<std::u16string>{
+                               u"已停止：已更名 " + NumberText(k - 2) +
+                               u" 个文件，未改变 1 个，失败 1 个，未处理 " + NumberText(files - k) +
+                               u" 个。\n" + u"a001.jpg -> b001.jpg：拒绝访问\n\n" + PlainQuestion});
+    EXPECT_EQ(callsAtEnd, 0u); // the progress was over before the question came
+    EXPECT_EQ(progress.ended, 1u);
+
+    // The refresh lists the folder as it now is.
+    EntryList onDisk;
+    for (const auto& file : expected)
+        onDisk.push_back(file.first);
+    SortNames(onDisk);
+    EXPECT_EQ(state.ChosenList, onDisk);
+    EXPECT_TRUE(state.CandidateList.empty());
+}
+
+TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
+{
+    const std::size_t k = runStoppedAt(300);
+    ASSERT_LT(k, files);
+    const RenameReport last = report;
+    const std::size_t renamed = last.count(RenameOutcome::Renamed);
+    ASSERT_EQ(renamed, k - 2);
+
+    // A first undo stopped part-way, then the rest.
+    desktop.calls.clear();
+    desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel, DialogAnswer::Ok,
+                       DialogAnswer::Cancel};
+    RecordingProgress undoProgress;
+    undoProgress.stopAt = 1;
+    const RenameReport first = UndoLastRun(state, fs, desktop, last, &undoProgress);
+    const std::size_t backFirst = undoProgress.asked.at(0);
+    ASSERT_LT(backFirst, renamed);
+    EXPECT_EQ(undoProgress.begun, (std::vector<std::pair<LongWork, std::optional<std::size_t>>>{
+                                      {LongWork::Undo, renamed}}));
+    EXPECT_EQ(first.count(RenameOutcome::Renamed), backFirst);
+    EXPECT_EQ(first.count(RenameOutcome::NotAttempted), renamed - backFirst);
+    EXPECT_EQ(questions().at(1), u"已停止：已更名 " + NumberText(backFirst) +
+                                     u" 个文件，未改变 0 个，失败 0 个，未处理 " +
+                                     NumberText(renamed - backFirst) + u" 个。\n\n" +
+                                     PlainQuestion);
+    // Backwards: the last renames went back first.
+    EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"a", k - 2))));
+    EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"b", 0))));
+
+    const RenameReport left = LeftToUndo(last, first);
+    ASSERT_EQ(left.count(RenameOutcome::Renamed), renamed - backFirst);
+    const RenameReport second = UndoLastRun(state, fs, desktop, left);
+    EXPECT_EQ(second.count(RenameOutcome::Renamed), renamed - backFirst);
+    EXPECT_EQ(questions().at(2), u"将把上次更名的 " + NumberText(renamed - backFirst) +
+                                     u" 个文件改回原名，是否继续？");
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(LeftToUndo(left, second).empty());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "filesystem/NativeFileSystem.h"
 #include "state/NameOrder.h"
+#include "state/ProgressGate.h"
 #include "support/FakeFileSystem.h"
+#include "support/RecordingProgress.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -200,6 +202,67 @@ TEST(LoadFolder, StartsAfreshButKeepsFolderTextsModeAndChosenColour)
     EXPECT_EQ(state.NewSuffixText, u"s");
     EXPECT_EQ(state.FindText, u"f");
     EXPECT_EQ(state.ReplaceText, u"r");
+}
+
+// A scan told to stop keeps exactly the names it had read by then, and tells no error; one that
+// goes on reads everything, the port hearing the count of names read with no total.
+TEST(FolderScanProgress, AStoppedScanKeepsWhatItRead)
+{
+    constexpr std::size_t files = 700;
+    const auto nameOf = [](std::size_t i) {
+        const std::string digits = std::to_string(1000 + i);
+        return u"f" + std::u16string(digits.begin(), digits.end());
+    };
+    FakeFileSystem fake;
+    TempFolder real;
+    for (std::size_t i = 0; i < files; ++i) {
+        fake.addFile(u"/f", nameOf(i));
+        real.write(nameOf(i));
+    }
+    NativeFileSystem native;
+    struct Case {
+        const char* what;
+        FileSystem& fs;
+        std::u16string folder;
+    };
+    const Case cases[] = {{"fake", fake, u"/f"}, {"native", native, real.text()}};
+    for (const Case& c : cases) {
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (stop ? ", stopped" : ", read whole"));
+            RecordingProgress progress;
+            if (stop)
+                progress.stopAt = 1;
+            RenameState state;
+            state.FolderPath = c.folder;
+            EXPECT_FALSE(LoadFolder(state, c.fs, &progress));
+
+            ASSERT_EQ(progress.begun.size(), 1u);
+            EXPECT_EQ(progress.begun[0].first, LongWork::FolderRead);
+            EXPECT_EQ(progress.begun[0].second, std::nullopt);
+            EXPECT_EQ(progress.ended, 1u);
+            const std::size_t read = stop ? progress.asked.at(0) : files;
+            if (stop) {
+                EXPECT_EQ(progress.asked.size(), 1u);
+                ASSERT_LT(read, files);
+            }
+            ASSERT_EQ(state.CandidateList.size(), read);
+            // The fake yields its names in the order they were added.
+            if (&c.fs == &fake) {
+                for (std::size_t i = 0; i < read; ++i)
+                    EXPECT_EQ(state.CandidateList[i], nameOf(i));
+            }
+            // What was read is listed in name order, each name once.
+            EntryList sorted = state.CandidateList;
+            SortNames(sorted);
+            EXPECT_EQ(state.CandidateList, sorted);
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+            if (!stop) {
+                EXPECT_GE(progress.asked.size(), files / ProgressGate::entriesBetweenAsks);
+                EXPECT_EQ(state.CandidateList.front(), nameOf(0));
+                EXPECT_EQ(state.CandidateList.back(), nameOf(files - 1));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "filesystem/FileSystem.h"
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -39,8 +40,13 @@ public:
 
     std::vector<std::pair<std::u16string, std::u16string>> renameCalls;
 
-    std::error_code listFolder(const std::u16string& folder,
-                               std::vector<FolderEntry>& entries) override;
+    // Every rename takes this long, as on a slow disk or a network share.
+    void setRenameDelay(std::chrono::microseconds delay) { m_renameDelay = delay; }
+    // Every entry of a listing takes this long to read.
+    void setListDelay(std::chrono::microseconds delay) { m_listDelay = delay; }
+
+    std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
+                               ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;
 
@@ -51,6 +57,8 @@ private:
     std::map<std::u16string, std::pair<std::size_t, std::error_code>> m_brokenEnumerations;
     std::map<std::u16string, std::error_code> m_failingRenames;
     std::error_code m_allRenamesFail;
+    std::chrono::microseconds m_renameDelay{0};
+    std::chrono::microseconds m_listDelay{0};
 };
 
 // Splits a path at its last separator into folder and name.

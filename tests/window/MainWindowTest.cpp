@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 
 #include "filesystem/NativeFileSystem.h"
+#include "state/NameOrder.h"
+#include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
@@ -18,11 +20,15 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QToolTip>
 #include <QtTest>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -92,6 +98,94 @@ bool menuOffersUndo(Harness& harness, const char* list, bool choose)
 int pixels(int twips)
 {
     return static_cast<int>(std::lround(twips / 15.0));
+}
+
+// Records every progress dialog that shows; with `stop`, a timer finds the dialog once it is up
+// and presses 停止 (or Escape), noting what the dialog showed at that moment.
+class ProgressWatch final : public QObject {
+public:
+    enum class Stop { Never, Button, Escape };
+
+    explicit ProgressWatch(Stop stop) : m_stop(stop)
+    {
+        qApp->installEventFilter(this);
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] { lookForTheDialog(); });
+        m_timer.start();
+    }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    bool stopped = false;
+    QString title;
+    QString label;
+    QString button;
+    int barMinimum = -1;
+    int barMaximum = -1;
+    bool windowModal = false;
+    bool onlyItTakesInput = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr)
+            ++shown;
+        return false;
+    }
+
+private:
+    void lookForTheDialog()
+    {
+        if (m_stop == Stop::Never || stopped)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            title = dialog->windowTitle();
+            label = dialog->labelText();
+            auto* stopButton = dialog->findChild<QPushButton*>();
+            button = stopButton != nullptr ? stopButton->text() : QString();
+            auto* bar = dialog->findChild<QProgressBar*>();
+            barMinimum = bar != nullptr ? bar->minimum() : -1;
+            barMaximum = bar != nullptr ? bar->maximum() : -1;
+            windowModal = dialog->windowModality() == Qt::WindowModal;
+            onlyItTakesInput = QApplication::activeModalWidget() == dialog;
+            stopped = true;
+            if (m_stop == Stop::Escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (stopButton != nullptr)
+                QTest::mouseClick(stopButton, Qt::LeftButton);
+            return;
+        }
+    }
+
+    Stop m_stop;
+    QTimer m_timer;
+};
+
+// "a000.jpg" … in a folder of the fake.
+std::u16string photo(std::size_t i)
+{
+    const std::string digits = std::to_string(1000 + i).substr(1);
+    return u"a" + std::u16string(digits.begin(), digits.end()) + u".jpg";
+}
+
+QStringList sortedNames(const FakeFileSystem& fileSystem, const std::u16string& folder)
+{
+    EntryList names = fileSystem.names(folder);
+    SortNames(names);
+    QStringList result;
+    for (const std::u16string& name : names)
+        result << qs(name);
+    return result;
+}
+
+// The count a label "正在… N / T" or "正在读取文件夹… N" shows, or -1.
+int shownCount(const QString& label, const QString& pattern)
+{
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(label);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 } // namespace
@@ -933,6 +1027,129 @@ private slots:
         QCOMPARE(harness.hintShownOver(list->viewport(), entry.center()),
                  list->model()->index(0, 0).data().toString());
         QCOMPARE(harness.hintShownOver(list->viewport(), list->viewport()->rect().center()), hint);
+    }
+
+    // A run, an undo or a folder read that lasts shows its progress in a window-modal dialog
+    // after 500 ms; 停止 or Escape stops it after the entry in hand, and the lists and the
+    // question show what was done.
+    void longWorkShowsItsProgressAndCanBeStopped_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("run, 停止") << "run" << false;
+        QTest::newRow("run, Escape") << "run" << true;
+        QTest::newRow("undo") << "undo" << false;
+        QTest::newRow("folder read") << "read" << false;
+    }
+
+    void longWorkShowsItsProgressAndCanBeStopped()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, byEscape);
+        constexpr std::size_t files = 400;
+        const auto delay = std::chrono::milliseconds(3); // the whole work takes 1.2 s at least
+        FakeFileSystem fileSystem;
+        for (std::size_t i = 0; i < files; ++i)
+            fileSystem.addFile(u"/f", photo(i));
+        const QStringList original = sortedNames(fileSystem, u"/f");
+        Harness harness(fileSystem);
+        const auto questions = [&] {
+            return harness.desktop.texts(FakeDesktop::Service::Question);
+        };
+        std::unique_ptr<ProgressWatch> watch;
+        const auto watchAndStop = [&] {
+            watch = std::make_unique<ProgressWatch>(byEscape ? ProgressWatch::Stop::Escape
+                                                             : ProgressWatch::Stop::Button);
+        };
+
+        if (work == "read") {
+            fileSystem.setListDelay(delay);
+            watchAndStop();
+            harness.choose(u"/f");
+            QVERIFY(watch->stopped);
+            const int read = shownCount(watch->label, QStringLiteral("^正在读取文件夹… (\\d+)$"));
+            QVERIFY2(read > 0, qPrintable(watch->label));
+            QCOMPARE(watch->barMinimum, 0); // a busy bar
+            QCOMPARE(watch->barMaximum, 0);
+            const QStringList listed = harness.entries("List4");
+            QVERIFY(listed.size() >= read);
+            QVERIFY(listed.size() < int(files));
+            QCOMPARE(listed, original.mid(0, listed.size()));
+            QVERIFY(harness.desktop.texts(FakeDesktop::Service::Notice).empty());
+        } else {
+            harness.choose(u"/f");
+            harness.click("Command4");
+            QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+            if (work == "undo") {
+                harness.click("Command3"); // fast: all renamed
+                harness.desktop.calls.clear();
+                harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+            }
+            fileSystem.setRenameDelay(delay);
+            watchAndStop();
+            if (work == "undo")
+                QVERIFY(pressUndo(harness));
+            else
+                harness.click("Command3");
+            QVERIFY(watch->stopped);
+            const QString pattern = work == "undo" ? QStringLiteral("^正在撤销… (\\d+) / 400$")
+                                                   : QStringLiteral("^正在更名… (\\d+) / 400$");
+            const int shown = shownCount(watch->label, pattern);
+            QVERIFY2(shown > 0, qPrintable(watch->label));
+            QCOMPARE(watch->barMaximum, int(files));
+
+            // The question counts what was done; the right list shows the folder as it is.
+            const QStringList onDisk = sortedNames(fileSystem, u"/f");
+            const std::size_t done =
+                std::size_t(work == "undo" ? onDisk.filter(QRegularExpression("^a")).size()
+                                           : onDisk.filter(QRegularExpression("^x")).size());
+            QVERIFY(done >= std::size_t(shown));
+            QVERIFY(done < files);
+            QCOMPARE(questions().back(), u"已停止：已更名 " + NumberText(done) +
+                                             u" 个文件，未改变 0 个，失败 0 个，未处理 " +
+                                             NumberText(files - done) + u" 个。\n\n" +
+                                             PlainQuestion);
+            QCOMPARE(harness.entries("List1"), onDisk);
+            QVERIFY(harness.window.canUndo());
+            if (work == "undo") {
+                // What the stopped undo did not reach can still be undone.
+                fileSystem.setRenameDelay({});
+                harness.desktop.calls.clear();
+                harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+                QVERIFY(pressUndo(harness));
+                QCOMPARE(questions().at(0), u"将把上次更名的 " + NumberText(files - done) +
+                                                u" 个文件改回原名，是否继续？");
+                QCOMPARE(sortedNames(fileSystem, u"/f"), original);
+                QVERIFY(!harness.window.canUndo());
+            }
+        }
+        QCOMPARE(watch->shown, 1);
+        QCOMPARE(watch->title, QStringLiteral("Quorvane"));
+        QCOMPARE(watch->button, QStringLiteral("停止"));
+        QVERIFY(watch->windowModal);
+        QVERIFY(watch->onlyItTakesInput);
+        QVERIFY(harness.window.findChild<QProgressDialog*>() == nullptr);
+    }
+
+    // Work that ends within 500 ms never shows the dialog.
+    void shortWorkShowsNoProgress()
+    {
+        FakeFileSystem fileSystem;
+        for (std::size_t i = 0; i < 300; ++i)
+            fileSystem.addFile(u"/f", photo(i));
+        Harness harness(fileSystem);
+        ProgressWatch watch(ProgressWatch::Stop::Never);
+        harness.choose(u"/f");
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+        harness.click("Command3");
+        QCOMPARE(harness.entries("List1").size(), 300);
+        QCOMPARE(harness.entries("List1").front(), QStringLiteral("x1.jpg"));
+        harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+        QVERIFY(pressUndo(harness));
+        QCOMPARE(harness.entries("List1").front(), QStringLiteral("a000.jpg"));
+        QCOMPARE(watch.shown, 0);
+        QVERIFY(harness.window.findChild<QProgressDialog*>() == nullptr);
     }
 };
 

@@ -75,12 +75,12 @@ class ThrowingFileSystem final : public FileSystem {
 public:
     bool throwing = true;
 
-    std::error_code listFolder(const std::u16string& folder,
-                               std::vector<FolderEntry>& entries) override
+    std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
+                               ListingProgress* progress = nullptr) override
     {
         if (throwing)
             throw std::runtime_error("listing broke");
-        return m_real.listFolder(folder, entries);
+        return m_real.listFolder(folder, entries, progress);
     }
     std::optional<PathAttributes> attributes(const std::u16string& path) override
     {
