@@ -33,6 +33,8 @@ public:
         std::u16string_view name;
         std::size_t hash;
         Holder holder;
+        std::size_t slot;
+        bool held = true; // false once the name has been renamed away
     };
 
     explicit NameTable(std::size_t names)
@@ -65,24 +67,34 @@ public:
     }
 
     Record& recordAt(std::size_t slot) { return m_records[m_index[slot]]; }
-    void eraseAt(std::size_t slot) { m_control[slot] = erased; }
+    Record& record(std::size_t index) { return m_records[index]; }
+    std::size_t recordIndexAt(std::size_t slot) const { return m_index[slot]; }
 
-    // For a name known to be absent.
-    void insertNew(std::u16string_view key, std::size_t keyHash, Holder holder)
+    // The name of a record is renamed away.
+    void erase(std::size_t index)
+    {
+        Record& gone = m_records[index];
+        gone.held = false;
+        m_control[gone.slot] = erased;
+    }
+
+    // For a name known to be absent; returns its record's index.
+    std::size_t insertNew(std::u16string_view key, std::size_t keyHash, Holder holder)
     {
         std::size_t i = keyHash & m_mask;
         while (m_control[i] != empty && m_control[i] != erased)
             i = (i + 1) & m_mask;
         m_control[i] = tagOf(keyHash);
         m_index[i] = static_cast<std::uint32_t>(m_records.size());
-        m_records.push_back(Record{key, keyHash, holder});
+        m_records.push_back(Record{key, keyHash, holder, i});
+        return m_records.size() - 1;
     }
 
-    // Keeps the first holder of a name that is already there.
-    void insert(std::u16string_view key, std::size_t keyHash, Holder holder)
+    // Keeps the first holder of a name that is already there; returns the name's record.
+    std::size_t insert(std::u16string_view key, std::size_t keyHash, Holder holder)
     {
-        if (slotOf(key, keyHash) == none)
-            insertNew(key, keyHash, holder);
+        const std::size_t slot = slotOf(key, keyHash);
+        return slot == none ? insertNew(key, keyHash, holder) : m_index[slot];
     }
 
 private:
@@ -237,15 +249,18 @@ RenamePlan PlanRename(const RenameState& state)
     NameTable table(folderNames + count);
     const auto insert = [&](std::u16string_view name, Holder holder) {
         const std::u16string_view key = keys.stored(name);
-        table.insert(key, NameTable::hash(key), holder);
+        return table.insert(key, NameTable::hash(key), holder);
     };
     for (const std::u16string& name : state.CandidateList)
         insert(name, Holder{Holder::Folder, 0});
     for (const std::u16string& name : state.UnlistedNames)
         insert(name, Holder{Holder::Folder, 0});
+    // Each chosen file's record, so that the pass finds its old name without a look-up.
     const std::size_t withOldPath = std::min(count, state.OldPathList.size());
+    std::vector<std::uint32_t> oldRecords(withOldPath);
     for (std::size_t i = 0; i < withOldPath; ++i)
-        insert(oldNameOf(state.OldPathList[i], folder), Holder{Holder::Chosen, i});
+        oldRecords[i] = static_cast<std::uint32_t>(
+            insert(oldNameOf(state.OldPathList[i], folder), Holder{Holder::Chosen, i}));
 
     plan.verdicts.resize(count, Verdict::Renamed);
     for (std::size_t i = 0; i < count; ++i) {
@@ -266,16 +281,20 @@ RenamePlan PlanRename(const RenameState& state)
                 refused == std::errc::filename_too_long ? Verdict::TooLong : Verdict::NotAllowed;
             continue;
         }
-        const std::u16string_view oldName = oldNameOf(oldPath, folder);
-        const std::u16string_view oldKey = keys.lookup(oldName, 0);
-        const std::size_t oldSlot = table.slotOf(oldKey, NameTable::hash(oldKey));
-        if (oldSlot == NameTable::none) {
-            verdict = Verdict::Gone;
-            continue;
+        std::size_t oldRecord = oldRecords[i];
+        if (!table.record(oldRecord).held) {
+            // Renamed away earlier in the pass; another file may have been renamed onto it.
+            const std::u16string_view oldKey = keys.lookup(oldNameOf(oldPath, folder), 0);
+            const std::size_t slot = table.slotOf(oldKey, NameTable::hash(oldKey));
+            if (slot == NameTable::none) {
+                verdict = Verdict::Gone;
+                continue;
+            }
+            oldRecord = table.recordIndexAt(slot);
         }
         const std::u16string_view newKey = keys.lookup(newName, 1);
         const std::size_t newHash = NameTable::hash(newKey);
-        if (newKey != oldKey) {
+        if (newKey != table.record(oldRecord).name) {
             if (const std::size_t newSlot = table.slotOf(newKey, newHash);
                 newSlot != NameTable::none) {
                 const Holder* holder = &table.recordAt(newSlot).holder;
@@ -290,7 +309,7 @@ RenamePlan PlanRename(const RenameState& state)
                 continue;
             }
         }
-        table.eraseAt(oldSlot);
+        table.erase(oldRecord);
         table.insertNew(keys.stored(newName), newHash, Holder{Holder::Renamed, i});
     }
     return plan;

@@ -185,6 +185,21 @@ TEST(Plans, AnEntryWithoutAnOldPathIsGone)
     EXPECT_EQ(PlanRename(state).verdicts, (std::vector<Verdict>{V::Renamed, V::Gone}));
 }
 
+TEST(Plans, AFileRenamedOntoANameChosenTwiceIsRenamedAgain)
+{
+    // x.txt is chosen twice; between the two, y.txt takes its freed name, so the second entry
+    // renames what y.txt became, as the run would.
+    RenameState state;
+    state.FolderPath = u"f";
+    state.ChosenList = {u"x.txt", u"y.txt", u"x.txt"};
+    RederiveCompanions(state);
+    state.RenameMode = RenameMode::Prefix;
+    state.NewNameText = u"n";
+    state.ChosenList = {u"n.txt", u"x.txt", u"m.txt"}; // what the preview and the moves left
+    EXPECT_EQ(PlanRename(state).verdicts,
+              (std::vector<Verdict>{V::Renamed, V::Renamed, V::Renamed}));
+}
+
 TEST(Plans, NameTheNoticeWhenTheRunWouldRefuse)
 {
     struct Refusal {
