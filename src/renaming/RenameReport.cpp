@@ -15,15 +15,14 @@ void RenameReport::reserve(std::size_t entries, std::size_t nameUnits)
 void RenameReport::add(RenameOutcome outcome, std::error_code error, std::u16string_view oldName,
                        std::u16string_view newName)
 {
-    constexpr std::size_t longest = std::numeric_limits<std::uint16_t>::max();
-    if (oldName.size() > longest || newName.size() > longest ||
-        m_names.size() + oldName.size() + newName.size() >
-            std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("a rename report's names are too long");
+    // A typed text may be long; no name on a disk is anywhere near this.
+    constexpr std::size_t longest = std::numeric_limits<std::uint32_t>::max();
+    if (oldName.size() > longest || newName.size() > longest)
+        throw std::length_error("a rename report's name is too long");
     Entry entry{};
-    entry.at = static_cast<std::uint32_t>(m_names.size());
-    entry.oldLength = static_cast<std::uint16_t>(oldName.size());
-    entry.newLength = static_cast<std::uint16_t>(newName.size());
+    entry.at = m_names.size();
+    entry.oldLength = static_cast<std::uint32_t>(oldName.size());
+    entry.newLength = static_cast<std::uint32_t>(newName.size());
     entry.outcome = outcome;
     entry.errorValue = error.value();
     entry.category = !error                                       ? Category::None

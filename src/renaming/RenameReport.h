@@ -82,9 +82,9 @@ private:
     enum class Category : std::uint8_t { None, Generic, System };
 
     struct Entry {
-        std::uint32_t at; // where its old name starts in m_names; the new name follows
-        std::uint16_t oldLength;
-        std::uint16_t newLength;
+        std::size_t at; // where its old name starts in m_names; the new name follows
+        std::uint32_t oldLength;
+        std::uint32_t newLength;
         std::int32_t errorValue;
         RenameOutcome outcome;
         Category category;

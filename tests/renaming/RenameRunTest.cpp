@@ -445,6 +445,28 @@ TEST_F(RenameRun, ANamePushedOverTheLimitIsReportedTooLong)
     EXPECT_EQ(read(longest), "n");
 }
 
+TEST(RenameRunFailures, AVeryLongTypedNameFailsAsTooLongAndTheRunGoesOn)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"f", u"a.txt");
+    fs.addFile(u"f", u"b.txt");
+    FakeDesktop desktop;
+    RenameState state = LoadedAndChosen(fs, u"f");
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"a";
+    state.ReplaceText = std::u16string(70000, u'n'); // pasted by mistake
+    fs.failRename(FullPath(u"f", u"a.txt"), std::make_error_code(std::errc::filename_too_long));
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[0].newName.size(), 70004u);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Unchanged);
+    EXPECT_EQ(desktop.texts(Service::Question).size(), 1u); // the run ended as every run does
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt"}));
+}
+
 TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
 {
     FakeFileSystem fs;
