@@ -16,8 +16,11 @@ public:
                                ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;
+#ifndef _WIN32
+    // Resolves only the two names, in the folder held open since beginRenames.
     std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,
                                    std::u16string_view to) override;
+#endif
     void beginRenames(const std::u16string& folder) override;
     void endRenames() override;
 

@@ -99,6 +99,13 @@ std::error_code renameIn(int folder, const std::string& from, const std::string&
     return renameByLink(folder, from.c_str(), to.c_str());
 }
 
+// A name that stays in the folder it is resolved in.
+bool isPlainName(std::u16string_view name)
+{
+    return !name.empty() && name.find(u'/') == std::u16string_view::npos && name != u"." &&
+           name != u"..";
+}
+
 // The name of `path` when it lies directly in `folder`.
 std::optional<std::u16string_view> nameIn(std::u16string_view folder, std::u16string_view path)
 {
@@ -106,7 +113,7 @@ std::optional<std::u16string_view> nameIn(std::u16string_view folder, std::u16st
         path[folder.size()] != u'/')
         return std::nullopt;
     const std::u16string_view name = path.substr(folder.size() + 1);
-    if (name.find(u'/') != std::u16string_view::npos || name == u"." || name == u"..")
+    if (!isPlainName(name))
         return std::nullopt;
     return name;
 }
@@ -211,12 +218,8 @@ void NativeFileSystem::endRenames()
 std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
                                                  std::u16string_view from, std::u16string_view to)
 {
-    const auto plainName = [](std::u16string_view name) {
-        return !name.empty() && name.find(u'/') == std::u16string_view::npos && name != u"." &&
-               name != u"..";
-    };
-    // Anything but two plain names goes the long way, exactly as rename() takes it.
-    if (m_folderHandle < 0 || folder != m_folder || !plainName(from) || !plainName(to))
+    // Anything but two plain names in the open folder goes by its full paths.
+    if (m_folderHandle < 0 || folder != m_folder || !isPlainName(from) || !isPlainName(to))
         return FileSystem::renameInFolder(folder, from, to);
     if (const std::error_code refused = CheckRenameIn(folder, from, to))
         return refused;
@@ -227,18 +230,14 @@ std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
 
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
-    if (const std::error_code refused = CheckRename(from, to))
-        return refused;
     if (m_folderHandle >= 0) {
         const auto fromName = nameIn(m_folder, from);
         const auto toName = nameIn(m_folder, to);
-        if (fromName && toName) {
-            if (!NativeBytesFromText(*fromName, m_fromBytes) ||
-                !NativeBytesFromText(*toName, m_toBytes))
-                return unrepresentableName();
-            return renameIn(m_folderHandle, m_fromBytes, m_toBytes);
-        }
+        if (fromName && toName)
+            return renameInFolder(m_folder, *fromName, *toName);
     }
+    if (const std::error_code refused = CheckRename(from, to))
+        return refused;
     if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
         return unrepresentableName();
     return renameIn(AT_FDCWD, m_fromBytes, m_toBytes);

@@ -144,12 +144,6 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
     return attributes;
 }
 
-std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
-                                                 std::u16string_view from, std::u16string_view to)
-{
-    return FileSystem::renameInFolder(folder, from, to);
-}
-
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
     if (const std::error_code refused = CheckRename(from, to))

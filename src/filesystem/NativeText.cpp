@@ -87,15 +87,13 @@ std::u16string TextFromNativeBytes(std::string_view bytes)
     return text;
 }
 
-bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
+namespace {
+
+// The one rule for text to bytes: hands every byte to `put`, or fails for a unit that no name
+// on disk can hold. Counting and converting both go through it.
+template <typename Put> bool encodeNative(std::u16string_view text, Put&& put)
 {
-    // Three bytes a unit at most; written through a pointer, trimmed once at the end.
     const std::size_t size = text.size();
-    bytes.resize(size * 3);
-    char* out = bytes.data();
-    const auto put = [&out](unsigned value) {
-        *out++ = static_cast<char>(value);
-    };
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t unit = text[i];
         if (unit < 0x80) {
@@ -104,10 +102,8 @@ bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
             put(0xC0 | (unit >> 6));
             put(0x80 | (unit & 0x3F));
         } else if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                bytes.clear();
+            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
                 return false;
-            }
             const char32_t cp =
                 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
@@ -116,16 +112,28 @@ bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
             put(0x80 | ((cp >> 6) & 0x3F));
             put(0x80 | (cp & 0x3F));
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF) {
-                bytes.clear();
+            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)
                 return false;
-            }
             put(unit - EscapeBase);
         } else {
             put(0xE0 | (unit >> 12));
             put(0x80 | ((unit >> 6) & 0x3F));
             put(0x80 | (unit & 0x3F));
         }
+    }
+    return true;
+}
+
+} // namespace
+
+bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
+{
+    // Three bytes a unit at most; written through a pointer, trimmed once at the end.
+    bytes.resize(text.size() * 3);
+    char* out = bytes.data();
+    if (!encodeNative(text, [&out](char32_t value) { *out++ = static_cast<char>(value); })) {
+        bytes.clear();
+        return false;
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return true;
@@ -134,26 +142,8 @@ bool NativeBytesFromText(std::u16string_view text, std::string& bytes)
 std::optional<std::size_t> NativeByteCount(std::u16string_view text)
 {
     std::size_t count = 0;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t unit = text[i];
-        if (unit < 0x80) {
-            count += 1;
-        } else if (unit < 0x800) {
-            count += 2;
-        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return std::nullopt;
-            ++i;
-            count += 4;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)
-                return std::nullopt;
-            count += 1;
-        } else {
-            count += 3;
-        }
-    }
+    if (!encodeNative(text, [&count](char32_t) { ++count; }))
+        return std::nullopt;
     return count;
 }
 

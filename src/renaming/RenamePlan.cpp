@@ -1,6 +1,5 @@
 #include "renaming/RenamePlan.h"
 
-#include "filesystem/PathSeparator.h"
 #include "filesystem/RenameCheck.h"
 #include "renaming/NameRules.h"
 #include "renaming/RenameRun.h"
@@ -161,14 +160,6 @@ private:
 #endif
 };
 
-std::u16string_view oldNameOf(std::u16string_view oldPath, std::u16string_view folder)
-{
-    if (oldPath.size() > folder.size() && oldPath.starts_with(folder) &&
-        oldPath[folder.size()] == PathSeparator)
-        return oldPath.substr(folder.size() + 1);
-    return oldPath; // not in the folder: no name of it matches
-}
-
 } // namespace
 
 std::size_t RenamePlan::count(Verdict verdict) const
@@ -260,7 +251,7 @@ RenamePlan PlanRename(const RenameState& state)
     std::vector<std::uint32_t> oldRecords(withOldPath);
     for (std::size_t i = 0; i < withOldPath; ++i)
         oldRecords[i] = static_cast<std::uint32_t>(
-            insert(oldNameOf(state.OldPathList[i], folder), Holder{Holder::Chosen, i}));
+            insert(NameInFolder(state.OldPathList[i], folder), Holder{Holder::Chosen, i}));
 
     plan.verdicts.resize(count, Verdict::Renamed);
     for (std::size_t i = 0; i < count; ++i) {
@@ -284,7 +275,7 @@ RenamePlan PlanRename(const RenameState& state)
         std::size_t oldRecord = oldRecords[i];
         if (!table.record(oldRecord).held) {
             // Renamed away earlier in the pass; another file may have been renamed onto it.
-            const std::u16string_view oldKey = keys.lookup(oldNameOf(oldPath, folder), 0);
+            const std::u16string_view oldKey = keys.lookup(NameInFolder(oldPath, folder), 0);
             const std::size_t slot = table.slotOf(oldKey, NameTable::hash(oldKey));
             if (slot == NameTable::none) {
                 verdict = Verdict::Gone;

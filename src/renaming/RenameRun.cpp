@@ -1,7 +1,6 @@
 #include "renaming/RenameRun.h"
 
 #include "filesystem/NativeText.h"
-#include "filesystem/PathSeparator.h"
 #include "renaming/NameRules.h"
 #include "state/FolderScan.h"
 #include "state/ListMoves.h"
@@ -15,15 +14,6 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t listedFailures = 10;
-
-// The name of a path in the folder; a path elsewhere stays whole.
-std::u16string_view nameInFolder(std::u16string_view path, std::u16string_view folder)
-{
-    if (path.size() > folder.size() && path.starts_with(folder) &&
-        path[folder.size()] == PathSeparator)
-        return path.substr(folder.size() + 1);
-    return path;
-}
 
 // Holds the folder announced to the port for the renames of one run, whatever happens.
 class RenamesInFolder {
@@ -46,14 +36,18 @@ std::u16string numberText(std::size_t number)
     return std::u16string(digits.begin(), digits.end());
 }
 
+std::u16string_view oldPathAt(const RenameState& state, std::size_t position)
+{
+    return position < state.OldPathList.size() ? std::u16string_view(state.OldPathList[position])
+                                               : std::u16string_view{};
+}
+
 void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
                std::u16string& nameBuffer, RenameReport& report)
 {
     const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
-    const std::u16string_view oldPath = position < state.OldPathList.size()
-                                            ? std::u16string_view(state.OldPathList[position])
-                                            : std::u16string_view{};
-    const std::u16string_view oldName = nameInFolder(oldPath, state.FolderPath);
+    const std::u16string_view oldPath = oldPathAt(state, position);
+    const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
     if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName)) {
         report.add(settled->outcome, settled->error, oldName, newName);
         return;
@@ -69,10 +63,8 @@ void renameOne(const RenameState& state, std::size_t position, FileSystem& fileS
 void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,
                      RenameReport& report)
 {
-    const std::u16string_view oldPath = position < state.OldPathList.size()
-                                            ? std::u16string_view(state.OldPathList[position])
-                                            : std::u16string_view{};
-    report.add(RenameOutcome::NotAttempted, {}, nameInFolder(oldPath, state.FolderPath),
+    report.add(RenameOutcome::NotAttempted, {},
+               NameInFolder(oldPathAt(state, position), state.FolderPath),
                NewNameIn(state, position, nameBuffer));
 }
 
@@ -99,8 +91,8 @@ const char16_t* RefusalNotice(const RenameState& state)
 bool IsSamePath(std::u16string_view oldPath, std::u16string_view folder,
                 std::u16string_view newName)
 {
-    return oldPath.size() == folder.size() + 1 + newName.size() && oldPath.starts_with(folder) &&
-           oldPath[folder.size()] == PathSeparator && oldPath.ends_with(newName);
+    const std::u16string_view oldName = NameInFolder(oldPath, folder);
+    return oldName.size() < oldPath.size() && oldName == newName;
 }
 
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,

@@ -1,6 +1,6 @@
 #include "state/ListMoves.h"
 
-#include "filesystem/PathSeparator.h"
+#include "filesystem/RenameCheck.h"
 
 #include <algorithm>
 #include <span>
@@ -16,10 +16,8 @@ void restoreFileNames(RenameState& state)
 {
     const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string_view oldPath = state.OldPathList[i];
-        const std::size_t separator = oldPath.find_last_of(PathSeparator);
-        const std::u16string_view fileName =
-            separator == std::u16string_view::npos ? oldPath : oldPath.substr(separator + 1);
+        // The folder path may have been emptied since the old paths were derived.
+        const std::u16string_view fileName = NameOfPath(state.OldPathList[i]);
         if (state.ChosenList[i] != fileName)
             state.ChosenList[i].assign(fileName);
     }

@@ -55,6 +55,9 @@ struct RenameState {
 // FolderPath + separator + name, with exactly one separator added whatever the folder ends in.
 std::u16string FullPath(std::u16string_view folder, std::u16string_view name);
 
+// The name of a path that lies in `folder` (FullPath the other way); a path elsewhere whole.
+std::u16string_view NameInFolder(std::u16string_view path, std::u16string_view folder);
+
 // The extension starts at the last dot; a name without a dot has none.
 std::u16string_view ExtensionOf(std::u16string_view name);
 // The base ends before the last dot; a name without a dot is its own base.

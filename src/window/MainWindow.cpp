@@ -238,9 +238,7 @@ template <typename Operation> void MainWindow::changeListsAcrossDialogs(Operatio
     // A modal dialog runs inside the operation and repaints the lists, so they may not stay
     // in a reset until it ends: they are told afterwards.
     operation();
-    {
-        const ListRebuild rebuild(*this);
-    }
+    changeLists([] {});
 }
 
 void MainWindow::moveEntries(void (*move)(RenameState&))
@@ -255,9 +253,7 @@ void MainWindow::reportFailure() noexcept
 {
     // Whatever the operation left behind is what the window must show.
     try {
-        {
-            const ListRebuild rebuild(*this);
-        }
+        changeLists([] {});
         showTexts();
         m_desktop.ShowNotice(u"操作未能完成");
     } catch (...) {

@@ -118,11 +118,15 @@ TEST_P(EachMode, RenamesTheFilesOnDisk)
 
     EXPECT_EQ(filesInWork(), c.after);
     EXPECT_EQ(report.count(RenameOutcome::Failed), 0u);
-    const std::size_t renamed = report.count(RenameOutcome::Renamed);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{
-                               renamed == c.before.size()
-                                   ? PlainQuestion
-                                   : QuestionAfter(renamed, c.before.size() - renamed, 0)});
+    // A name found both before and after is one the run left as it was.
+    const auto unchanged = static_cast<std::size_t>(
+        std::count_if(c.before.begin(), c.before.end(), [&c](const std::u16string& name) {
+            return std::find(c.after.begin(), c.after.end(), name) != c.after.end();
+        }));
+    EXPECT_EQ(questions(),
+              std::vector<std::u16string>{
+                  unchanged == 0 ? PlainQuestion
+                                 : QuestionAfter(c.before.size() - unchanged, unchanged, 0)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
