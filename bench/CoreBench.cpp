@@ -2,13 +2,13 @@
 // files, next to a bare system-call loop over the same folder, in the same run.
 
 #include "FileSets.h"
-#include "filesystem/NativeFileSystem.h"
-#include "filesystem/NativeText.h"
-#include "renaming/NameRules.h"
-#include "renaming/RenamePlan.h"
-#include "renaming/RenameRun.h"
-#include "state/FolderScan.h"
-#include "state/ListMoves.h"
+#include "core/filesystem/NativeFileSystem.h"
+#include "core/filesystem/NativeText.h"
+#include "core/renaming/NameRules.h"
+#include "core/renaming/RenamePlan.h"
+#include "core/renaming/RenameRun.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
 #include "support/FakeDesktop.h"
 
 #include <benchmark/benchmark.h>

@@ -72,9 +72,8 @@ void MakeFileSet(const std::string& folder, std::size_t count, bool plain)
     if (dir < 0)
         fail("cannot open " + folder);
     for (const std::size_t index : order) {
-        const int file =
-            ::openat(dir, (plain ? PlainSetName(index) : FileSetName(index)).c_str(),
-                     O_CREAT | O_EXCL | O_WRONLY, 0644);
+        const int file = ::openat(dir, (plain ? PlainSetName(index) : FileSetName(index)).c_str(),
+                                  O_CREAT | O_EXCL | O_WRONLY, 0644);
         if (file < 0)
             fail("cannot make a file in " + folder);
         ::close(file);

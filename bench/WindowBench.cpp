@@ -6,12 +6,12 @@
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
-#include "desktop/QtDesktop.h"
-#include "filesystem/NativeFileSystem.h"
-#include "filesystem/NativeText.h"
+#include "core/filesystem/NativeFileSystem.h"
+#include "core/filesystem/NativeText.h"
+#include "gui/desktop/QtDesktop.h"
+#include "gui/window/AppIcon.h"
+#include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
-#include "window/AppIcon.h"
-#include "window/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

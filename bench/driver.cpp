@@ -7,12 +7,12 @@
 // With --rss first, the job prints its peak resident set size in KiB.
 
 #include "FileSets.h"
-#include "filesystem/NativeFileSystem.h"
-#include "filesystem/NativeText.h"
-#include "renaming/NameRules.h"
-#include "renaming/RenameRun.h"
-#include "state/FolderScan.h"
-#include "state/ListMoves.h"
+#include "core/filesystem/NativeFileSystem.h"
+#include "core/filesystem/NativeText.h"
+#include "core/renaming/NameRules.h"
+#include "core/renaming/RenameRun.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
 #include "support/FakeDesktop.h"
 
 #include <cstdio>
@@ -128,8 +128,7 @@ int main(int argc, char** argv)
         args.erase(args.begin());
     }
     if ((args.size() == 3 || (args.size() == 4 && args[3] == "plain")) && args[0] == "make") {
-        bench::MakeFileSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10),
-                           args.size() == 4);
+        bench::MakeFileSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10), args.size() == 4);
         return 0;
     }
     if (args.size() < 4 || (args[0] != "job" && args[0] != "floor"))

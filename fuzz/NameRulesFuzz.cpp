@@ -5,10 +5,10 @@
 // Input: UTF-16LE code units in fields split by U+FFFF: a control unit (the mode, the answer),
 // the new name, the suffix, the find text, the replacement, the moves (one unit each: the
 // move in the low 3 bits, the selected position above), then the file names.
-#include "renaming/NameRules.h"
-#include "renaming/RenameRun.h"
-#include "state/FolderScan.h"
-#include "state/ListMoves.h"
+#include "core/renaming/NameRules.h"
+#include "core/renaming/RenameRun.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"

@@ -1,6 +1,6 @@
 // Any name on a POSIX disk survives the trip to UTF-16 and back, byte for byte; and text
 // without escaped bytes survives the trip the other way.
-#include "filesystem/NativeText.h"
+#include "core/filesystem/NativeText.h"
 
 #include <cstdint>
 #include <cstdlib>

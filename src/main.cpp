@@ -1,8 +1,8 @@
-#include "desktop/QtDesktop.h"
-#include "filesystem/NativeFileSystem.h"
-#include "window/AppIcon.h"
-#include "window/MainWindow.h"
-#include "window/Translation.h"
+#include "core/filesystem/NativeFileSystem.h"
+#include "gui/desktop/QtDesktop.h"
+#include "gui/window/AppIcon.h"
+#include "gui/window/MainWindow.h"
+#include "gui/window/Translation.h"
 
 #include <QApplication>
 

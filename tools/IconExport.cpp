@@ -1,6 +1,6 @@
 // Writes the program's icon as hicolor PNGs for the desktop entry:
 //   quorvane_icons <folder>  ->  <folder>/hicolor/<n>x<n>/apps/quorvane.png
-#include "window/AppIcon.h"
+#include "gui/window/AppIcon.h"
 
 #include <QDir>
 #include <QImage>

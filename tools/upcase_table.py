@@ -19,8 +19,8 @@ import unicodedata
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent
-TABLE = Path("src/state/UpcaseTable.inc")
-SAMPLE = Path("tests/state/UpcaseSample.inc")
+TABLE = Path("src/core/state/UpcaseTable.inc")
+SAMPLE = Path("tests/core/state/UpcaseSample.inc")
 
 
 def upper(unit):

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/RenameState.h"
+#include "core/state/RenameState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Desktop.h"
+#include "core/ports/Desktop.h"
 
 #include <deque>
 #include <vector>

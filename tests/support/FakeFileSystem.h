@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filesystem/FileSystem.h"
+#include "core/filesystem/FileSystem.h"
 
 #include <chrono>
 #include <map>

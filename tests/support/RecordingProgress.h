@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Progress.h"
+#include "core/ports/Progress.h"
 
 #include <cstddef>
 #include <functional>

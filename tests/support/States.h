@@ -1,9 +1,9 @@
 #pragma once
 
-#include "filesystem/FileSystem.h"
-#include "state/FolderScan.h"
-#include "state/ListMoves.h"
-#include "state/RenameState.h"
+#include "core/filesystem/FileSystem.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
+#include "core/state/RenameState.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "support/TempFolder.h"
 
-#include "filesystem/NativeText.h"
+#include "core/filesystem/NativeText.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "filesystem/NativeFileSystem.h"
+#include "core/filesystem/NativeFileSystem.h"
+#include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
 #include "support/TempFolder.h"
-#include "window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/filesystem/PathSeparator.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace quorvane {
+
+enum class EntryKind {
+    File,
+    Directory,
+    Special,    // a device, pipe or socket: not a plain file
+    Unreadable, // its attributes could not be read (a broken link, a vanished entry)
+};
+
+struct FolderEntry {
+    std::u16string name;
+    EntryKind kind = EntryKind::File;
+    bool hidden = false; // hidden or system on Windows, a leading "." on POSIX
+};
+
+struct PathAttributes {
+    bool directory = false;
+    bool hidden = false;
+};
+
+// Told now and then, while a folder is listed, how many entries have been read.
+class ListingProgress {
+public:
+    virtual ~ListingProgress() = default;
+    // False stops the listing; what was read stays.
+    virtual bool keepReading(std::size_t read) = 0;
+};
+
+// The file system as the program needs it. Errors are values; nothing here throws.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Appends the entries of a folder ("." and ".." left out) in the order the system yields
+    // them. On an error the entries read before it stay appended. With `progress`, it is told
+    // the count after each entry and may stop the listing, which is then no error.
+    virtual std::error_code listFolder(const std::u16string& folder,
+                                       std::vector<FolderEntry>& entries,
+                                       ListingProgress* progress = nullptr) = 0;
+
+    // Attributes of one path, following links; nothing when they cannot be read.
+    virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;
+
+    // Renames a file, never replacing an existing one: an existing target gives
+    // std::errc::file_exists and leaves both files as they were.
+    virtual std::error_code rename(const std::u16string& from, const std::u16string& to) = 0;
+
+    // Renames `from` to `to`, both names in `folder`, as rename() does with their full paths;
+    // a port may do it without building them.
+    virtual std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,
+                                           std::u16string_view to)
+    {
+        std::u16string fromPath = folder;
+        fromPath += PathSeparator;
+        std::u16string toPath = fromPath;
+        fromPath += from;
+        toPath += to;
+        return rename(fromPath, toPath);
+    }
+
+    // A rename run names the folder it works in before its first rename and says when it is
+    // done, so that the port may resolve that folder once for all of them. Renames between
+    // the two calls behave exactly as without them.
+    virtual void beginRenames(const std::u16string& folder) { (void)folder; }
+    virtual void endRenames() {}
+};
+
+} // namespace quorvane

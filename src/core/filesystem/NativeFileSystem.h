@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/filesystem/FileSystem.h"
+
+namespace quorvane {
+
+// The platform's own file system.
+class NativeFileSystem final : public FileSystem {
+public:
+    NativeFileSystem() = default;
+    ~NativeFileSystem() override;
+    NativeFileSystem(const NativeFileSystem&) = delete;
+    NativeFileSystem& operator=(const NativeFileSystem&) = delete;
+
+    std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
+                               ListingProgress* progress = nullptr) override;
+    std::optional<PathAttributes> attributes(const std::u16string& path) override;
+    std::error_code rename(const std::u16string& from, const std::u16string& to) override;
+#ifndef _WIN32
+    // Resolves only the two names, in the folder held open since beginRenames.
+    std::error_code renameInFolder(const std::u16string& folder, std::u16string_view from,
+                                   std::u16string_view to) override;
+#endif
+    void beginRenames(const std::u16string& folder) override;
+    void endRenames() override;
+
+private:
+#ifndef _WIN32
+    // The run's folder, held open so that each rename resolves only the two names.
+    int m_folderHandle = -1;
+    std::u16string m_folder;
+    std::string m_fromBytes;
+    std::string m_toBytes;
+#endif
+};
+
+} // namespace quorvane

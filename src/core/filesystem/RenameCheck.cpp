@@ -1,0 +1,95 @@
+#include "core/filesystem/RenameCheck.h"
+
+#include "core/filesystem/NativeText.h"
+#include "core/filesystem/PathSeparator.h"
+
+namespace quorvane {
+
+namespace {
+
+// The longest name, in the units the platform counts (bytes on POSIX, UTF-16 units on Windows).
+constexpr std::size_t longestName = 255;
+
+#ifdef _WIN32
+// Without the "\\?\" prefix Windows refuses longer paths, saying only that the path was not
+// found.
+constexpr std::size_t longestPath = 259;
+
+// Win32 drops trailing dots and blanks from a name, so the file would end up under another
+// name than the one asked for (and reported).
+bool endsInDotOrBlank(std::u16string_view name)
+{
+    return !name.empty() && (name.back() == u'.' || name.back() == u' ');
+}
+
+bool isRefusedUnit(char16_t unit)
+{
+    return unit < 0x20 ||
+           std::u16string_view(u"<>:\"/\\|?*").find(unit) != std::u16string_view::npos;
+}
+
+// Half of a surrogate pair, as a find text cut through an emoji leaves behind: a broken
+// character that POSIX refuses too and that not every Windows file system keeps.
+bool holdsUnpairedSurrogate(std::u16string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+            name[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
+} // namespace
+
+std::u16string_view NameOfPath(std::u16string_view path)
+{
+#ifdef _WIN32
+    const auto separator = path.find_last_of(u"\\/");
+#else
+    const auto separator = path.find_last_of(PathSeparator);
+#endif
+    return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
+                              std::u16string_view name)
+{
+#ifdef _WIN32
+    for (const char16_t unit : name) {
+        if (isRefusedUnit(unit))
+            return std::make_error_code(std::errc::invalid_argument);
+    }
+    if (endsInDotOrBlank(name))
+        return std::make_error_code(std::errc::invalid_argument);
+    if (holdsUnpairedSurrogate(name))
+        return std::make_error_code(std::errc::illegal_byte_sequence);
+    if (name.size() > longestName || folder.size() + 1 + name.size() > longestPath ||
+        fromPath.size() > longestPath)
+        return std::make_error_code(std::errc::filename_too_long);
+#else
+    (void)folder;
+    (void)fromPath;
+    const std::optional<std::size_t> bytes = NativeByteCount(name);
+    if (!bytes)
+        return std::make_error_code(std::errc::illegal_byte_sequence);
+    if (*bytes > longestName)
+        return std::make_error_code(std::errc::filename_too_long);
+#endif
+    return {};
+}
+
+std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view toPath)
+{
+    const std::u16string_view name = NameOfPath(toPath);
+    return CheckRenameIn(
+        toPath.substr(0, toPath.size() - name.size() - (name.size() < toPath.size() ? 1 : 0)),
+        fromPath, name);
+}
+
+} // namespace quorvane

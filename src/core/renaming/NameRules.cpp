@@ -1,0 +1,122 @@
+#include "core/renaming/NameRules.h"
+
+#include "core/filesystem/PathSeparator.h"
+
+#include <charconv>
+
+namespace quorvane {
+
+namespace {
+
+std::u16string_view entryAt(const EntryList& list, std::size_t position)
+{
+    return position < list.size() ? std::u16string_view(list[position]) : std::u16string_view{};
+}
+
+void appendNumber(std::u16string& text, std::size_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+} // namespace
+
+void ApplyNamePreview(RenameState& state)
+{
+    state.ChosenColour = PreviewColour;
+    const std::size_t count = state.ChosenList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::u16string& entry = state.ChosenList[i];
+        entry.assign(state.NewNameText); // keeps the entry's buffer: no allocation per key
+        appendNumber(entry, i + 1);
+        entry.append(entryAt(state.ExtensionList, i));
+    }
+}
+
+void PreviewAfterMove(RenameState& state)
+{
+    if (state.RenameMode == RenameMode::Prefix && !state.NewNameText.empty())
+        ApplyNamePreview(state);
+}
+
+void SetNewNameText(RenameState& state, std::u16string text)
+{
+    if (text == state.NewNameText)
+        return;
+    state.NewNameText = std::move(text);
+    ApplyNamePreview(state);
+}
+
+void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16string_view find,
+                    std::u16string_view replacement)
+{
+    if (find.empty()) {
+        out.append(text);
+        return;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t hit = text.find(find, from);
+        if (hit == std::u16string_view::npos)
+            break;
+        out.append(text.substr(from, hit - from));
+        out.append(replacement);
+        from = hit + find.size();
+    }
+    out.append(text.substr(from));
+}
+
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
+                          std::u16string_view replacement)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    AppendReplaced(result, text, find, replacement);
+    return result;
+}
+
+std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
+                              std::u16string& buffer)
+{
+    switch (state.RenameMode) {
+    case RenameMode::Prefix:
+        return entryAt(state.ChosenList, position);
+    case RenameMode::Suffix:
+        buffer.assign(entryAt(state.BaseList, position));
+        buffer.push_back(u'.');
+        buffer.append(state.NewSuffixText);
+        return buffer;
+    case RenameMode::Replace:
+        buffer.clear();
+        AppendReplaced(buffer, entryAt(state.BaseList, position), state.FindText,
+                       state.ReplaceText);
+        buffer.append(entryAt(state.ExtensionList, position));
+        return buffer;
+    }
+    return {};
+}
+
+std::u16string NewName(const RenameState& state, std::size_t position)
+{
+    std::u16string buffer;
+    return std::u16string(NewNameIn(state, position, buffer));
+}
+
+std::u16string NewPath(const RenameState& state, std::size_t position)
+{
+    return FullPath(state.FolderPath, NewName(state, position));
+}
+
+bool IsUnsafeName(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return true;
+    for (const char16_t unit : name) {
+        if (unit == u'/' || unit == PathSeparator || unit == u'\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace quorvane

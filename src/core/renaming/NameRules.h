@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/state/RenameState.h"
+
+namespace quorvane {
+
+// Rewrites every chosen entry as NewNameText + its position from 1 + its extension, in the
+// preview colour. The companions keep the names on disk.
+void ApplyNamePreview(RenameState& state);
+
+// After a move the Prefix preview runs again, so that the running numbers follow the list's
+// order and the run gives the names the list shows. Elsewhere the moves show the files' names.
+void PreviewAfterMove(RenameState& state);
+
+// Sets NewNameText; a change of value runs the preview, as typing in the box does.
+void SetNewNameText(RenameState& state, std::u16string text);
+
+// Every occurrence of `find`, left to right and never overlapping, becomes `replacement`;
+// inserted text is not searched again. An empty `find` changes nothing.
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
+                          std::u16string_view replacement);
+// The same, appended to `out`.
+void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16string_view find,
+                    std::u16string_view replacement);
+
+// The new name (without the folder) and the new full path of chosen position i under the
+// state's mode.
+std::u16string NewName(const RenameState& state, std::size_t position);
+// The same name without a copy where the mode allows: the chosen entry itself in Prefix mode,
+// else built in `buffer`, whose storage is reused from call to call.
+std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
+                              std::u16string& buffer);
+std::u16string NewPath(const RenameState& state, std::size_t position);
+
+// A name that must not reach the file system: it would not name a file inside the folder.
+bool IsUnsafeName(std::u16string_view name);
+
+} // namespace quorvane

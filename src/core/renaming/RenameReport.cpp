@@ -1,0 +1,58 @@
+#include "core/renaming/RenameReport.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace quorvane {
+
+void RenameReport::reserve(std::size_t entries, std::size_t nameUnits)
+{
+    m_entries.reserve(entries);
+    m_names.reserve(nameUnits);
+}
+
+void RenameReport::add(RenameOutcome outcome, std::error_code error, std::u16string_view oldName,
+                       std::u16string_view newName)
+{
+    // A typed text may be long; no name on a disk is anywhere near this.
+    constexpr std::size_t longest = std::numeric_limits<std::uint32_t>::max();
+    if (oldName.size() > longest || newName.size() > longest)
+        throw std::length_error("a rename report's name is too long");
+    Entry entry{};
+    entry.at = m_names.size();
+    entry.oldLength = static_cast<std::uint32_t>(oldName.size());
+    entry.newLength = static_cast<std::uint32_t>(newName.size());
+    entry.outcome = outcome;
+    entry.errorValue = error.value();
+    entry.category = !error                                       ? Category::None
+                     : error.category() == std::system_category() ? Category::System
+                                                                  : Category::Generic;
+    m_names.append(oldName);
+    m_names.append(newName);
+    m_entries.push_back(entry);
+}
+
+RenameEntry RenameReport::operator[](std::size_t position) const
+{
+    const Entry& entry = m_entries.at(position);
+    const std::u16string_view names = m_names;
+    RenameEntry result;
+    result.outcome = entry.outcome;
+    if (entry.category == Category::System)
+        result.error = std::error_code(entry.errorValue, std::system_category());
+    else if (entry.category == Category::Generic)
+        result.error = std::error_code(entry.errorValue, std::generic_category());
+    result.oldName = names.substr(entry.at, entry.oldLength);
+    result.newName = names.substr(entry.at + entry.oldLength, entry.newLength);
+    return result;
+}
+
+std::size_t RenameReport::count(RenameOutcome outcome) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [outcome](const Entry& entry) { return entry.outcome == outcome; }));
+}
+
+} // namespace quorvane

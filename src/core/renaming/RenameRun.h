@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/filesystem/FileSystem.h"
+#include "core/ports/Desktop.h"
+#include "core/ports/Progress.h"
+#include "core/renaming/RenameReport.h"
+#include "core/state/RenameState.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quorvane {
+
+// The notice with which the run refuses to start (nothing chosen, no folder, the mode's text
+// empty), or nothing when it would run.
+const char16_t* RefusalNotice(const RenameState& state);
+
+// An entry's outcome where it is settled without asking the file system (no old path, an unsafe
+// new name, the same name), or nothing when only the rename can tell. The plan decides so too.
+struct Settled {
+    RenameOutcome outcome;
+    std::error_code error;
+};
+std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
+                                          std::u16string_view newName);
+
+// Whether folder + separator + name is that path.
+bool IsSamePath(std::u16string_view path, std::u16string_view folder, std::u16string_view name);
+
+// The button "执行": checks the input, renames every chosen file in list order (an entry that
+// fails is skipped, the rest go on), then FinishRun. Never replaces an existing file. When
+// `progress` says stop, the run ends after the rename in hand, undoes nothing, and reports the
+// entries it did not reach as NotAttempted.
+RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                       Progress* progress = nullptr);
+
+// Renames the files that the last run renamed back to their old names, after asking: in reverse
+// list order, never replacing; an entry that cannot go back fails alone. Then reports and
+// refreshes as a run does, in the last run's folder. With nothing to undo it says so. It can be
+// stopped as a run can.
+RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
+                         const RenameReport& lastRun, Progress* progress = nullptr);
+
+// What is still to undo after `undo` of `lastRun` was stopped: the renames it did not reach,
+// as a run that made them. Empty when the undo reached every entry.
+RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo);
+
+// The pass of a run alone: every chosen entry renamed in list order, an entry that fails
+// skipped. No question, no refresh.
+RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem,
+                           Progress* progress = nullptr);
+
+// The refresh after a run: every plain file of the folder in the chosen list, in name order,
+// with its companions; the candidate list empty.
+void RefreshAfterRun(RenameState& state, FileSystem& fileSystem);
+
+// Asks whether to open the folder (listing the failures first), opens it on OK, and refreshes:
+// every file of the folder lands in the chosen list with fresh companions.
+void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, RenameReport& report);
+
+// The completion question. Unless every entry was renamed, a summary line and the failures
+// come first: a run that renamed nothing must not read as done.
+std::u16string CompletionQuestion(const RenameReport& report);
+// "已更名 N 个文件，未改变 M 个，失败 K 个。"; for a stopped run
+// "已停止：已更名 N 个文件，未改变 M 个，失败 K 个，未处理 R 个。"
+std::u16string RunSummary(const RenameReport& report);
+
+// The reason for a failed rename, in the words of the window.
+std::u16string FailureReason(std::error_code error);
+
+// The notice for a folder that could not be read, whole or in part.
+std::u16string FolderReadNotice(const std::u16string& folder, std::error_code error);
+
+} // namespace quorvane

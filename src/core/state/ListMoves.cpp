@@ -1,0 +1,148 @@
+#include "core/state/ListMoves.h"
+
+#include "core/filesystem/RenameCheck.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace quorvane {
+
+namespace {
+
+// A preview rewrites the chosen entries; before they move they are the files' names again, so
+// that no list ever names a file that is not there.
+void restoreFileNames(RenameState& state)
+{
+    const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        // The folder path may have been emptied since the old paths were derived.
+        const std::u16string_view fileName = NameOfPath(state.OldPathList[i]);
+        if (state.ChosenList[i] != fileName)
+            state.ChosenList[i].assign(fileName);
+    }
+}
+
+void deriveAfterExtensionsEmptied(RenameState& state)
+{
+    DeriveExtensions(state);
+    DeriveOldPaths(state);
+    DeriveBases(state);
+}
+
+// Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
+// companions travel with it, so every position keeps pairing an entry with its own file.
+void moveSelected(EntryList& list, Selection& selection, int step,
+                  std::span<EntryList* const> companions = {})
+{
+    if (!selection || *selection >= list.size() || list[*selection].empty())
+        return;
+    const std::size_t from = *selection;
+    if ((step < 0 && from == 0) || (step > 0 && from + 1 >= list.size()))
+        return;
+    const std::size_t to = step < 0 ? from - 1 : from + 1;
+    std::swap(list[from], list[to]);
+    for (EntryList* companion : companions) {
+        if (from < companion->size() && to < companion->size())
+            std::swap((*companion)[from], (*companion)[to]);
+    }
+    selection = to;
+}
+
+void moveChosenThenCandidate(RenameState& state, int step)
+{
+    restoreFileNames(state);
+    EntryList* const companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
+    moveSelected(state.ChosenList, state.ChosenSelection, step, companions);
+    moveSelected(state.CandidateList, state.CandidateSelection, step);
+}
+
+// Takes the selected entry out of `from` and appends it to `to`; the selection goes.
+void transferSelected(EntryList& from, Selection& selection, EntryList& to)
+{
+    if (selection && *selection < from.size()) {
+        to.push_back(std::move(from[*selection]));
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(*selection));
+    }
+    selection.reset();
+}
+
+void appendAll(EntryList& from, EntryList& to)
+{
+    if (to.empty()) {
+        to.swap(from);
+    } else {
+        to.reserve(to.size() + from.size());
+        for (std::u16string& entry : from)
+            to.push_back(std::move(entry));
+    }
+    from.clear();
+}
+
+} // namespace
+
+void MoveSelectedToChosen(RenameState& state)
+{
+    restoreFileNames(state);
+    state.ExtensionList.clear();
+    transferSelected(state.CandidateList, state.CandidateSelection, state.ChosenList);
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveAllToChosen(RenameState& state)
+{
+    restoreFileNames(state);
+    state.ExtensionList.clear();
+    appendAll(state.CandidateList, state.ChosenList);
+    state.CandidateSelection.reset();
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveSelectedToCandidates(RenameState& state)
+{
+    restoreFileNames(state);
+    transferSelected(state.ChosenList, state.ChosenSelection, state.CandidateList);
+    state.ExtensionList.clear();
+    deriveAfterExtensionsEmptied(state);
+}
+
+void MoveAllToCandidates(RenameState& state)
+{
+    restoreFileNames(state);
+    state.ExtensionList.clear();
+    appendAll(state.ChosenList, state.CandidateList);
+    state.ChosenSelection.reset();
+    state.BaseList.clear();
+    DeriveExtensions(state);
+    DeriveOldPaths(state);
+}
+
+void MoveSelectedUp(RenameState& state)
+{
+    moveChosenThenCandidate(state, -1);
+}
+
+void MoveSelectedDown(RenameState& state)
+{
+    moveChosenThenCandidate(state, +1);
+}
+
+void ClearAll(RenameState& state)
+{
+    state.ChosenList.clear();
+    state.OldPathList.clear();
+    state.ExtensionList.clear();
+    state.BaseList.clear();
+    state.ChosenSelection.reset();
+    state.FolderPath.clear();
+    // Emptying a typed new name is a change of it, and its preview of the now empty list
+    // leaves only the preview colour behind.
+    if (!state.NewNameText.empty())
+        state.ChosenColour = PreviewColour;
+    state.NewNameText.clear();
+    state.NewSuffixText.clear();
+    state.FindText.clear();
+    state.ReplaceText.clear();
+}
+
+} // namespace quorvane

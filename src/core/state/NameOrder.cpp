@@ -1,0 +1,149 @@
+#include "core/state/NameOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace quorvane {
+
+namespace {
+
+struct UpcaseRange {
+    char16_t first;
+    char16_t last;
+    std::uint8_t stride;
+    int delta;
+};
+
+// Simple upper-casing of the Basic Multilingual Plane, one unit to one unit, as runs that share
+// one offset. Made from a named Unicode version by
+//     python3 tools/upcase_table.py --unicode 14.0.0
+constexpr UpcaseRange upcaseRanges[] = {
+#include "core/state/UpcaseTable.inc"
+};
+
+using UpcaseTable = std::array<char16_t, 0x10000>;
+
+const UpcaseTable& upcaseTable()
+{
+    static const UpcaseTable table = [] {
+        UpcaseTable t;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<char16_t>(i);
+        for (const UpcaseRange& range : upcaseRanges) {
+            for (unsigned unit = range.first; unit <= range.last; unit += range.stride)
+                t[unit] = static_cast<char16_t>(static_cast<int>(unit) + range.delta);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int compareUpcased(const UpcaseTable& table, std::u16string_view a, std::u16string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t x = table[a[i]];
+        const char16_t y = table[b[i]];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+char16_t SimpleUpcase(char16_t unit)
+{
+    return upcaseTable()[unit];
+}
+
+bool NameOrderLess(std::u16string_view a, std::u16string_view b)
+{
+    const int order = compareUpcased(upcaseTable(), a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+namespace {
+
+// A name as the sort sees it: its first eight upper-cased units packed into two integers that
+// compare as the units do, and where the rest of its upper-cased units lie in one shared buffer.
+// Most comparisons end at the packed head, without touching the names themselves.
+struct SortKey {
+    std::uint64_t head[2];
+    std::uint32_t rest;   // offset of unit 8 in the buffer
+    std::uint32_t length; // units in the name
+    std::uint32_t index;  // position in the unsorted list
+};
+
+constexpr std::size_t headUnits = 8;
+
+int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
+{
+    const std::size_t aRest = a.length > headUnits ? a.length - headUnits : 0;
+    const std::size_t bRest = b.length > headUnits ? b.length - headUnits : 0;
+    const std::size_t common = std::min(aRest, bRest);
+    const char16_t* x = buffer + a.rest;
+    const char16_t* y = buffer + b.rest;
+    for (std::size_t i = 0; i < common; ++i) {
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    }
+    if (a.length != b.length)
+        return a.length < b.length ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+void SortNames(std::vector<std::u16string>& names)
+{
+    const UpcaseTable& table = upcaseTable();
+    const std::size_t count = names.size();
+    std::size_t restUnits = 0;
+    for (const std::u16string& name : names)
+        restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
+    if (count > UINT32_MAX || restUnits > UINT32_MAX) {
+        std::sort(names.begin(), names.end(), NameOrderLess);
+        return;
+    }
+
+    std::u16string buffer;
+    buffer.reserve(restUnits);
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string& name = names[i];
+        SortKey& key = keys[i];
+        // A name shorter than the head is padded with 0, below every unit, as a shorter name
+        // sorts before a longer one; a real 0 unit ties with the padding and the rest decides.
+        for (std::size_t unit = 0; unit < headUnits; ++unit) {
+            const std::uint64_t value = unit < name.size() ? table[name[unit]] : 0;
+            key.head[unit / 4] |= value << (48 - 16 * (unit % 4));
+        }
+        key.rest = static_cast<std::uint32_t>(buffer.size());
+        key.length = static_cast<std::uint32_t>(name.size());
+        key.index = static_cast<std::uint32_t>(i);
+        for (std::size_t unit = headUnits; unit < name.size(); ++unit)
+            buffer.push_back(table[name[unit]]);
+    }
+
+    const char16_t* rest = buffer.data();
+    std::sort(keys.begin(), keys.end(), [rest, &names](const SortKey& a, const SortKey& b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        const int order = compareRest(rest, a, b);
+        return order != 0 ? order < 0 : names[a.index] < names[b.index];
+    });
+
+    std::vector<std::u16string> sorted;
+    sorted.reserve(count);
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(names[key.index]));
+    names = std::move(sorted);
+}
+
+} // namespace quorvane

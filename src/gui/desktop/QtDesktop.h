@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/filesystem/NativeFileSystem.h"
+#include "core/ports/Desktop.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quorvane {
+
+// The desktop port on Qt: message boxes, the program's own folder browser, and QDesktopServices
+// (explorer on Windows) for what "explorer " + argument names. Nothing goes through a shell.
+class QtDesktop final : public Desktop {
+public:
+    explicit QtDesktop(QWidget* owner = nullptr) : m_owner(owner) {}
+
+    // The window the boxes and the browser are centred on.
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    void ShowNotice(const std::u16string& text) override;
+    DialogAnswer AskOkCancel(const std::u16string& text, const std::u16string& title) override;
+    std::optional<std::u16string> BrowseForFolder(const std::u16string& prompt) override;
+    std::error_code LaunchCommand(const std::u16string& commandText) override;
+
+private:
+    QPointer<QWidget> m_owner;
+    // The browser lists folders the way the scan reads them, so names keep their bytes.
+    NativeFileSystem m_folders;
+};
+
+} // namespace quorvane

@@ -1,0 +1,519 @@
+#include "gui/window/MainWindow.h"
+
+#include "core/renaming/NameRules.h"
+#include "core/renaming/RenameRun.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
+#include "gui/window/AccessibleNames.h"
+#include "gui/window/AppIcon.h"
+#include "gui/window/ButtonKeys.h"
+#include "gui/window/ListModel.h"
+#include "gui/window/ListView.h"
+#include "gui/window/MarkDelegate.h"
+#include "gui/window/ProgressDialogReporter.h"
+#include "gui/window/StatusBar.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <exception>
+
+namespace quorvane {
+
+namespace {
+
+// The layout is kept in twips, the unit it was designed in, and shown at 15 twips a pixel.
+constexpr int twipsPerPixel = 15;
+
+constexpr int pixels(int twips)
+{
+    return (twips + twipsPerPixel / 2) / twipsPerPixel;
+}
+
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+constexpr int clientWidthTwips = 7440;
+constexpr int clientHeightTwips = 5310;
+
+// The move buttons' glyphs read best bold in a Song face; the others are CJK faces that Linux
+// desktops have, so that "<<" and ">>" keep their weight and width there too.
+QFont arrowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
+template <typename Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    widget->setFixedSize(geometry.size());
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    const QRect& geometry)
+{
+    auto* result = place(new QPushButton(caption, parent), name, geometry);
+    result->setAutoDefault(false);
+    return result;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, const QRect& geometry)
+{
+    return place(new QLineEdit(parent), name, geometry);
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QRect& geometry)
+{
+    return place(new QGroupBox(parent), name, geometry);
+}
+
+void showSelection(ListView* view, const ListModel* model, const Selection& selection)
+{
+    QItemSelectionModel* selectionModel = view->selectionModel();
+    if (selection && *selection < static_cast<std::size_t>(model->rowCount())) {
+        const QModelIndex index = model->index(static_cast<int>(*selection));
+        selectionModel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(index);
+    } else {
+        selectionModel->clearSelection();
+    }
+}
+
+void showText(QLineEdit* box, const std::u16string& text)
+{
+    const QString value = QString::fromStdU16String(text);
+    if (box->text() != value)
+        box->setText(value);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_desktop(desktop), m_fileSystem(fileSystem)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quorvane V4.0     By：Zarnoth"));
+    setWindowIcon(AppIcon());
+    setFixedSize(pixels(clientWidthTwips), pixels(clientHeightTwips));
+    // The layout was drawn for 9-point text; a desktop's larger default would clip captions.
+    QFont text = font();
+    text.setPointSize(9);
+    setFont(text);
+    buildControls();
+    connectControls();
+    setTabOrderOfControls();
+    LetEnterPressButtons(*this);
+    NameControlsForScreenReaders(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls()
+{
+    QGroupBox* lists = frame(this, "Frame2", twipRect(150, 30, 7155, 2625));
+    m_candidateView = place(new ListView(lists), "List4", twipRect(180, 240, 2865, 2190));
+    m_candidateView->setToolTip(QStringLiteral("列表1：显示路径中的文件 <支持文件夹拖放>"));
+
+    const QFont arrows = arrowFont();
+    struct Mover {
+        const char* name;
+        const char* caption;
+        int top;
+        bool inArrowFont;
+        const char* hint;
+    };
+    static constexpr Mover movers[] = {
+        {"Command5", ">", 270, true, "文件单选"},  {"Command4", ">>", 642, true, "文件全选"},
+        {"Command6", "<", 1014, true, "单项去除"}, {"Command7", "<<", 1386, true, "全部去除"},
+        {"Command9", "↑", 1758, false, nullptr},   {"Command10", "↓", 2130, false, nullptr},
+    };
+    for (const Mover& mover : movers) {
+        QPushButton* moverButton = button(lists, mover.name, QString::fromUtf8(mover.caption),
+                                          twipRect(3270, mover.top, 450, 280));
+        if (mover.inArrowFont)
+            moverButton->setFont(arrows);
+        if (mover.hint != nullptr)
+            moverButton->setToolTip(QString::fromUtf8(mover.hint));
+    }
+    m_chosenView = place(new ListView(lists), "List1", twipRect(3960, 240, 3000, 2190));
+    m_chosenView->setToolTip(QStringLiteral("列表2：显示要更名及已更名的文件 <支持文件夹拖放>"));
+
+    m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
+    m_chosenModel = new ListModel(m_state.ChosenList, m_state.ChosenColour, this);
+    m_chosenModel->showPlan(m_state, m_plan);
+    m_candidateView->setModel(m_candidateModel);
+    m_chosenView->setModel(m_chosenModel);
+    m_chosenView->setItemDelegate(new MarkDelegate(m_chosenView));
+
+    QGroupBox* actions = frame(this, "Frame1", twipRect(150, 2700, 7155, 2145));
+    m_prefixOption = place(new QRadioButton(QStringLiteral("修改前缀为"), actions), "Option1",
+                           twipRect(240, 360, 1275, 350));
+    m_newName = textBox(actions, "Text2", twipRect(1620, 360, 1800, 315));
+    m_suffixOption = place(new QRadioButton(QStringLiteral("修改后缀为"), actions), "Option2",
+                           twipRect(3660, 360, 1245, 350));
+    m_newSuffix = textBox(actions, "Text3", twipRect(5070, 360, 1800, 315));
+    m_replaceOption = place(new QRadioButton(QStringLiteral("将文件名中的字符"), actions),
+                            "Option3", twipRect(240, 900, 1785, 350));
+    m_find = textBox(actions, "Text4", twipRect(2160, 900, 1890, 315));
+    place(new QLabel(QStringLiteral("替换为"), actions), "Label1", twipRect(4230, 960, 615, 255));
+    m_replace = textBox(actions, "Text5", twipRect(4950, 900, 1920, 315));
+
+    m_modeGroup = new QButtonGroup(this);
+    m_modeGroup->addButton(m_prefixOption, static_cast<int>(RenameMode::Prefix));
+    m_modeGroup->addButton(m_suffixOption, static_cast<int>(RenameMode::Suffix));
+    m_modeGroup->addButton(m_replaceOption, static_cast<int>(RenameMode::Replace));
+    m_prefixOption->setChecked(true);
+
+    button(actions, "Command1", QStringLiteral("选择文件夹"), twipRect(240, 1470, 1470, 420));
+    button(actions, "Command2", QStringLiteral("刷新文件列表"), twipRect(1950, 1470, 1515, 420))
+        ->setToolTip(QStringLiteral("当路径中的文件改变时可更新到列表1"));
+    button(actions, "Command8", QStringLiteral("清空列表"), twipRect(3690, 1470, 1470, 420))
+        ->setToolTip(QStringLiteral("清空所有已操作的项目"));
+    button(actions, "Command3", QStringLiteral("执行"), twipRect(5400, 1470, 1470, 420))
+        ->setToolTip(QStringLiteral("执行更名操作"));
+
+    m_statusBar = place(new StatusBar(this), "StatusBar1", twipRect(0, 4950, 7440, 360));
+}
+
+template <typename Handler> void MainWindow::handle(Handler&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        reportFailure();
+    }
+}
+
+// Both lists are rebuilt between the guard's start and end, as Qt's model contract asks; the
+// views' selection changes in between are the window's own, not the user's.
+class MainWindow::ListRebuild {
+public:
+    explicit ListRebuild(MainWindow& window) : m_window(window)
+    {
+        m_window.m_showingLists = true;
+        m_window.m_candidateModel->beginRebuild();
+        m_window.m_chosenModel->beginRebuild();
+    }
+    ~ListRebuild()
+    {
+        m_window.m_candidateModel->endRebuild();
+        m_window.m_chosenModel->endRebuild();
+        m_window.m_showingLists = false;
+        m_window.showSelections();
+    }
+    ListRebuild(const ListRebuild&) = delete;
+    ListRebuild& operator=(const ListRebuild&) = delete;
+
+private:
+    MainWindow& m_window;
+};
+
+template <typename Operation> void MainWindow::changeLists(Operation&& operation)
+{
+    const ListRebuild rebuild(*this);
+    operation();
+}
+
+template <typename Operation> void MainWindow::changeListsAcrossDialogs(Operation&& operation)
+{
+    // A modal dialog runs inside the operation and repaints the lists, so they may not stay
+    // in a reset until it ends: they are told afterwards.
+    operation();
+    changeLists([] {});
+}
+
+void MainWindow::moveEntries(void (*move)(RenameState&))
+{
+    changeLists([this, move] {
+        move(m_state);
+        PreviewAfterMove(m_state);
+    });
+}
+
+void MainWindow::reportFailure() noexcept
+{
+    // Whatever the operation left behind is what the window must show.
+    try {
+        changeLists([] {});
+        showTexts();
+        m_desktop.ShowNotice(u"操作未能完成");
+    } catch (...) {
+    }
+}
+
+void MainWindow::connectControls()
+{
+    const auto onClick = [this](const char* name, auto operation) {
+        auto* target = findChild<QPushButton*>(QString::fromLatin1(name));
+        connect(target, &QPushButton::clicked, this, [this, operation] { handle(operation); });
+    };
+    onClick("Command1", [this] { chooseFolder(); });
+    onClick("Command2", [this] { refreshFolder(); });
+    onClick("Command3", [this] { runRename(); });
+    onClick("Command4", [this] { moveEntries(&MoveAllToChosen); });
+    onClick("Command5", [this] { moveEntries(&MoveSelectedToChosen); });
+    onClick("Command6", [this] { moveEntries(&MoveSelectedToCandidates); });
+    onClick("Command7", [this] { moveEntries(&MoveAllToCandidates); });
+    onClick("Command8", [this] {
+        changeLists([this] { ClearAll(m_state); });
+        showTexts();
+    });
+    onClick("Command9", [this] { moveEntries(&MoveSelectedUp); });
+    onClick("Command10", [this] { moveEntries(&MoveSelectedDown); });
+
+    connect(m_newName, &QLineEdit::textChanged, this,
+            [this](const QString& text) { handle([this, &text] { newNameEdited(text); }); });
+    const auto onEdit = [this](QLineEdit* box, std::u16string RenameState::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            handle([this, field, &text] {
+                m_state.*field = text.toStdU16String();
+                showPlan();
+            });
+        });
+    };
+    onEdit(m_newSuffix, &RenameState::NewSuffixText);
+    onEdit(m_find, &RenameState::FindText);
+    onEdit(m_replace, &RenameState::ReplaceText);
+    connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        handle([this, id, checked] {
+            if (checked) {
+                m_state.RenameMode = static_cast<RenameMode>(id);
+                showPlan();
+            }
+        });
+    });
+
+    // Ctrl+Z undoes the last run; a focused text box keeps it for its own typing.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { handle([this] { undoLastRun(); }); });
+
+    connect(
+        m_candidateView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { handle([this] { takeSelection(m_candidateView, m_state.CandidateSelection); }); });
+    connect(m_chosenView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { handle([this] { takeSelection(m_chosenView, m_state.ChosenSelection); }); });
+    for (ListView* view : {m_candidateView, m_chosenView}) {
+        connect(view, &ListView::itemsDropped, this,
+                [this](const std::vector<std::u16string>& items) {
+                    handle([this, &items] { dropItems(items); });
+                });
+    }
+    for (ListView* view : {m_candidateView, m_chosenView}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { showListMenu(view, position); });
+    }
+    connect(m_statusBar, &StatusBar::clicked, this,
+            [this] { handle([this] { openStatusText(); }); });
+}
+
+void MainWindow::setTabOrderOfControls()
+{
+    static constexpr const char* order[] = {
+        "Command1", "Command3", "Text2",    "Text3",    "List1",     "List4",    "Command8",
+        "Text4",    "Text5",    "Option1",  "Option2",  "Option3",   "Command2", "Command7",
+        "Command6", "Command5", "Command4", "Command9", "Command10",
+    };
+    QWidget* previous = nullptr;
+    for (const char* name : order) {
+        auto* next = findChild<QWidget*>(QString::fromLatin1(name));
+        if (previous != nullptr)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+}
+
+QString MainWindow::statusText() const
+{
+    return m_statusBar->statusText();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        handle([this] { m_statusBar->setStatusText(CreditLine()); });
+    }
+}
+
+void MainWindow::chooseFolder()
+{
+    std::optional<std::u16string> folder = m_desktop.BrowseForFolder(u"请选择文件夹路径：");
+    if (!folder) {
+        m_state.FolderPath.clear();
+        return;
+    }
+    m_state.FolderPath = std::move(*folder);
+    setStatusText(m_state.FolderPath);
+    loadFolder();
+}
+
+void MainWindow::refreshFolder()
+{
+    if (m_state.FolderPath.empty()) {
+        m_desktop.ShowNotice(u"请先选择文件夹");
+        return;
+    }
+    loadFolder();
+}
+
+void MainWindow::loadFolder()
+{
+    // The lists are emptied and shown so before the scan, which may repaint them while it runs.
+    changeLists([this] { StartLoad(m_state); });
+    std::error_code error;
+    changeListsAcrossDialogs([this, &error] {
+        ProgressDialogReporter progress(this);
+        error = ScanFolder(m_state, m_fileSystem, &progress);
+    });
+    // Silence would read as an empty folder.
+    if (error)
+        m_desktop.ShowNotice(FolderReadNotice(m_state.FolderPath, error));
+}
+
+void MainWindow::runRename()
+{
+    changeListsAcrossDialogs([this] {
+        ProgressDialogReporter progress(this);
+        RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
+        if (!report.ran)
+            return;
+        // One level of undo: the newest run that renamed something, or nothing.
+        if (report.count(RenameOutcome::Renamed) > 0)
+            m_lastRun = std::move(report);
+        else
+            m_lastRun.reset();
+    });
+}
+
+void MainWindow::undoLastRun()
+{
+    changeListsAcrossDialogs([this] {
+        static const RenameReport none;
+        const RenameReport& lastRun = m_lastRun ? *m_lastRun : none;
+        ProgressDialogReporter progress(this);
+        const RenameReport report =
+            UndoLastRun(m_state, m_fileSystem, m_desktop, lastRun, &progress);
+        if (!report.ran)
+            return;
+        // A stopped undo leaves the renames it did not reach to undo still.
+        RenameReport left = LeftToUndo(lastRun, report);
+        if (left.ran)
+            m_lastRun = std::move(left);
+        else
+            m_lastRun.reset();
+        setStatusText(m_state.FolderPath);
+    });
+}
+
+bool MainWindow::canUndo() const
+{
+    return m_lastRun.has_value();
+}
+
+void MainWindow::showListMenu(ListView* view, const QPoint& position)
+{
+    QMenu menu(view);
+    menu.setObjectName(QStringLiteral("ListMenu"));
+    QAction* undo = menu.addAction(QStringLiteral("撤销上次更名"));
+    undo->setObjectName(QStringLiteral("UndoLastRun"));
+    undo->setEnabled(canUndo());
+    if (menu.exec(view->viewport()->mapToGlobal(position)) == undo)
+        handle([this] { undoLastRun(); });
+}
+
+void MainWindow::dropItems(const std::vector<std::u16string>& items)
+{
+    // The last folder among the items wins; files and vanished items are passed over.
+    std::u16string folder;
+    for (const std::u16string& item : items) {
+        const std::optional<PathAttributes> attributes = m_fileSystem.attributes(item);
+        if (attributes && attributes->directory)
+            folder = item;
+    }
+    m_state.FolderPath = folder;
+    setStatusText(folder);
+    loadFolder();
+}
+
+void MainWindow::openStatusText()
+{
+    // A launch that fails leaves nothing to undo; the click simply opens nothing.
+    m_desktop.LaunchCommand(StatusCommand(statusText()).toStdU16String());
+}
+
+void MainWindow::newNameEdited(const QString& text)
+{
+    std::u16string value = text.toStdU16String();
+    if (value == m_state.NewNameText)
+        return;
+    SetNewNameText(m_state, std::move(value));
+    m_plan = PlanRename(m_state);
+    m_chosenModel->rewritten(); // names and marks in one repaint
+}
+
+void MainWindow::showSelections()
+{
+    const bool showing = m_showingLists;
+    m_showingLists = true;
+    showSelection(m_candidateView, m_candidateModel, m_state.CandidateSelection);
+    showSelection(m_chosenView, m_chosenModel, m_state.ChosenSelection);
+    m_showingLists = showing;
+    showPlan();
+}
+
+void MainWindow::showPlan()
+{
+    m_plan = PlanRename(m_state);
+    m_chosenModel->planChanged();
+}
+
+void MainWindow::showTexts()
+{
+    showText(m_newName, m_state.NewNameText);
+    showText(m_newSuffix, m_state.NewSuffixText);
+    showText(m_find, m_state.FindText);
+    showText(m_replace, m_state.ReplaceText);
+    if (QAbstractButton* option = m_modeGroup->button(static_cast<int>(m_state.RenameMode)))
+        option->setChecked(true);
+}
+
+void MainWindow::takeSelection(const ListView* view, Selection& selection)
+{
+    if (m_showingLists)
+        return;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        selection.reset();
+    else
+        selection = static_cast<std::size_t>(rows.first().row());
+}
+
+void MainWindow::setStatusText(const std::u16string& text)
+{
+    m_statusBar->setStatusText(QString::fromStdU16String(text));
+}
+
+} // namespace quorvane

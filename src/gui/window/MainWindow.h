@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/filesystem/FileSystem.h"
+#include "core/ports/Desktop.h"
+#include "core/renaming/RenamePlan.h"
+#include "core/renaming/RenameRun.h"
+#include "core/state/RenameState.h"
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quorvane {
+
+class ListModel;
+class ListView;
+class StatusBar;
+
+// Form1: the one window. It owns the RenameState; each slot runs one core procedure on it and
+// then shows what changed.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(Desktop& desktop, FileSystem& fileSystem, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const RenameState& state() const { return m_state; }
+    // The plan of the run as the chosen list shows it.
+    const RenamePlan& plan() const { return m_plan; }
+    // Whether a run can be undone.
+    bool canUndo() const;
+    QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void setTabOrderOfControls();
+
+    void chooseFolder();
+    void refreshFolder();
+    // Loads FolderPath afresh and tells when it could not be read.
+    void loadFolder();
+    void runRename();
+    void undoLastRun();
+    void showListMenu(ListView* view, const QPoint& position);
+    void dropItems(const std::vector<std::u16string>& items);
+    void openStatusText();
+    void newNameEdited(const QString& text);
+
+    // One of the six moves, with the preview following the list's new order.
+    void moveEntries(void (*move)(RenameState&));
+    class ListRebuild;
+    // Runs one list operation and shows both lists afresh.
+    template <typename Operation> void changeLists(Operation&& operation);
+    template <typename Operation> void changeListsAcrossDialogs(Operation&& operation);
+    // The state's selections in the views, and the plan made afresh.
+    void showSelections();
+    void showPlan();
+    void showTexts();
+    void takeSelection(const ListView* view, Selection& selection);
+    void setStatusText(const std::u16string& text);
+    // No exception may leave a slot: a failed operation is told, and the window shows the state.
+    template <typename Handler> void handle(Handler&& handler) noexcept;
+    void reportFailure() noexcept;
+
+    Desktop& m_desktop;
+    FileSystem& m_fileSystem;
+    RenameState m_state;
+    RenamePlan m_plan;
+    std::optional<RenameReport> m_lastRun;
+
+    ListView* m_candidateView = nullptr; // List4
+    ListView* m_chosenView = nullptr;    // List1
+    ListModel* m_candidateModel = nullptr;
+    ListModel* m_chosenModel = nullptr;
+    QLineEdit* m_newName = nullptr;   // Text2
+    QLineEdit* m_newSuffix = nullptr; // Text3
+    QLineEdit* m_find = nullptr;      // Text4
+    QLineEdit* m_replace = nullptr;   // Text5
+    QRadioButton* m_prefixOption = nullptr;
+    QRadioButton* m_suffixOption = nullptr;
+    QRadioButton* m_replaceOption = nullptr;
+    QButtonGroup* m_modeGroup = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    bool m_showingLists = false;
+    bool m_loaded = false;
+};
+
+} // namespace quorvane

@@ -1,0 +1,155 @@
+#include "core/renaming/NameRules.h"
+
+#include "core/filesystem/PathSeparator.h"
+#include "core/state/ListMoves.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+RenameState chosen(EntryList names)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    state.ChosenList = std::move(names);
+    RederiveCompanions(state);
+    return state;
+}
+
+TEST(Preview, RebuildsEveryEntryOnEachChangeOfTheNewName)
+{
+    RenameState state = chosen({u"a.jpg", u"b.png"});
+    const EntryList oldPaths = state.OldPathList;
+
+    SetNewNameText(state, u"p");
+    EXPECT_EQ(state.ChosenList, (EntryList{u"p1.jpg", u"p2.png"}));
+    EXPECT_EQ(state.ChosenColour, PreviewColour);
+    SetNewNameText(state, u"ph");
+    EXPECT_EQ(state.ChosenList, (EntryList{u"ph1.jpg", u"ph2.png"}));
+    SetNewNameText(state, u"");
+    EXPECT_EQ(state.ChosenList, (EntryList{u"1.jpg", u"2.png"}));
+    EXPECT_EQ(state.OldPathList, oldPaths); // still the names on disk
+}
+
+TEST(Preview, NumbersWithPlainDigitsAndKeepsNoDotNamesWithoutExtension)
+{
+    EntryList names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back(u"f" + std::u16string(1, u'a' + i) + u".txt");
+    names.push_back(u"README");
+    names.push_back(u"a.b.txt");
+    RenameState state = chosen(names);
+    SetNewNameText(state, u"new");
+    EXPECT_EQ(state.ChosenList[0], u"new1.txt");
+    EXPECT_EQ(state.ChosenList[9], u"new10.txt");
+    EXPECT_EQ(state.ChosenList[11], u"new12.txt");
+    EXPECT_EQ(state.ChosenList[12], u"new13");
+    EXPECT_EQ(state.ChosenList[13], u"new14.txt");
+}
+
+TEST(Preview, HasNoCapOnTheNumberOfEntries)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    for (int i = 0; i < 40000; ++i)
+        state.CandidateList.push_back(u"f.txt");
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"n");
+    ASSERT_EQ(state.ChosenList.size(), 40000u);
+    EXPECT_EQ(state.ChosenList[32766], u"n32767.txt");
+    EXPECT_EQ(state.ChosenList[32767], u"n32768.txt");
+    EXPECT_EQ(state.ChosenList.back(), u"n40000.txt");
+    EXPECT_EQ(state.OldPathList.size(), 40000u);
+}
+
+TEST(Preview, RunsOnlyWhenTheNewNameChanges)
+{
+    RenameState state = chosen({u"a.jpg"});
+    SetNewNameText(state, u"");
+    EXPECT_EQ(state.ChosenList, EntryList{u"a.jpg"});
+    EXPECT_FALSE(state.ChosenColour);
+    state.RenameMode = RenameMode::Suffix; // the preview runs in every mode
+    SetNewNameText(state, u"x");
+    EXPECT_EQ(state.ChosenList, EntryList{u"x1.jpg"});
+}
+
+struct ReplaceCase {
+    std::u16string text;
+    std::u16string find;
+    std::u16string replacement;
+    std::u16string result;
+};
+
+class Replacement : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(Replacement, ReplacesLeftToRightWithoutOverlapOrRescanning)
+{
+    const ReplaceCase& c = GetParam();
+    EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replacement,
+    testing::Values(ReplaceCase{u"2009_07_trip", u"_", u"-", u"2009-07-trip"},
+                    ReplaceCase{u"2009_07_trip", u"_", u"", u"200907trip"},
+                    ReplaceCase{u"aaa", u"aa", u"b", u"ba"},
+                    ReplaceCase{u"aaaa", u"aa", u"a", u"aa"}, // inserted text is not searched
+                    ReplaceCase{u"IMG0042", u"img", u"", u"IMG0042"}, // case matters
+                    ReplaceCase{u"IMG0042", u"IMG", u"", u"0042"},
+                    ReplaceCase{u"ab", u"b", u"bbb", u"abbb"},
+                    ReplaceCase{u"照片照片", u"照片", u"photo", u"photophoto"},
+                    ReplaceCase{u"abc", u"", u"x", u"abc"}, ReplaceCase{u"", u"a", u"b", u""}));
+
+struct NewNameCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string entry;
+    std::u16string text; // the suffix, or find text with replacement "-"
+    std::u16string newName;
+};
+
+class NewNames : public testing::TestWithParam<NewNameCase> {};
+
+TEST_P(NewNames, FollowTheModesRule)
+{
+    const NewNameCase& c = GetParam();
+    RenameState state = chosen({c.entry});
+    state.RenameMode = c.mode;
+    state.NewSuffixText = c.text;
+    state.FindText = c.text;
+    state.ReplaceText = u"-";
+    EXPECT_EQ(NewName(state, 0), c.newName);
+    EXPECT_EQ(NewPath(state, 0), FullPath(u"work", c.newName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewNames,
+    testing::Values(
+        NewNameCase{"PrefixTakesTheEntry", RenameMode::Prefix, u"trip1.jpg", u"", u"trip1.jpg"},
+        NewNameCase{"Suffix", RenameMode::Suffix, u"a.txt", u"png", u"a.png"},
+        NewNameCase{"SuffixWithItsOwnDot", RenameMode::Suffix, u"a.txt", u".png", u"a..png"},
+        NewNameCase{"SuffixKeepsMiddleDots", RenameMode::Suffix, u"a.b.txt", u"bak", u"a.b.bak"},
+        NewNameCase{"SuffixOnNoDot", RenameMode::Suffix, u"README", u"bak", u"README.bak"},
+        NewNameCase{"ReplaceInTheBaseOnly", RenameMode::Replace, u"a_b.t_t", u"_", u"a-b.t_t"},
+        NewNameCase{"ReplaceOnMultiDot", RenameMode::Replace, u"a.b.txt", u".", u"a-b.txt"},
+        NewNameCase{"ReplaceOnNoDot", RenameMode::Replace, u"READ_ME", u"_", u"READ-ME"}),
+    [](const testing::TestParamInfo<NewNameCase>& info) { return std::string(info.param.what); });
+
+TEST(UnsafeNames, AreThoseThatWouldNotNameAFileInTheFolder)
+{
+    for (const std::u16string& name :
+         {std::u16string(u""), std::u16string(u"."), std::u16string(u".."), std::u16string(u"a/b"),
+          std::u16string(u"../x"), std::u16string(u"x\0y", 3)})
+        EXPECT_TRUE(IsUnsafeName(name)) << std::string(name.begin(), name.end());
+    for (const std::u16string_view name : {u"a", u"...", u"..a", u".profile", u"a.", u" ", u"照片"})
+        EXPECT_FALSE(IsUnsafeName(name)) << std::string(name.begin(), name.end());
+#ifdef _WIN32
+    EXPECT_TRUE(IsUnsafeName(u"a\\b"));
+#else
+    EXPECT_FALSE(IsUnsafeName(u"a\\b")); // a plain character on POSIX
+#endif
+}
+
+} // namespace
+} // namespace quorvane

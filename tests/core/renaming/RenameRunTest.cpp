@@ -1,0 +1,868 @@
+#include "core/renaming/RenameRun.h"
+
+#include "core/filesystem/NativeFileSystem.h"
+#include "core/filesystem/NativeText.h"
+#include "core/renaming/NameRules.h"
+#include "core/state/FolderScan.h"
+#include "core/state/ListMoves.h"
+#include "core/state/NameOrder.h"
+#include "support/Expected.h"
+#include "support/FakeDesktop.h"
+#include "support/FakeFileSystem.h"
+#include "support/RecordingProgress.h"
+#include "support/States.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using Service = FakeDesktop::Service;
+
+// A work folder inside a temporary one, so that anything moved out of it would show.
+class RenameRun : public testing::Test {
+protected:
+    RenameRun()
+    {
+        root.makeFolder(u"work");
+        state.FolderPath = FullPath(root.text(), u"work");
+    }
+
+    void write(const std::u16string& name, const std::string& content = {})
+    {
+        root.write(FullPath(u"work", name), content);
+    }
+    void writeEach(std::initializer_list<std::u16string> names)
+    {
+        for (const auto& name : names)
+            write(name, "content of " + std::string(name.begin(), name.end()));
+    }
+    std::string read(const std::u16string& name) { return root.read(FullPath(u"work", name)); }
+    std::vector<std::u16string> filesInWork()
+    {
+        std::vector<std::u16string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root.pathOf(u"work")))
+            names.push_back(TextOfPath(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::map<std::u16string, std::string> workFiles()
+    {
+        std::map<std::u16string, std::string> files;
+        for (const auto& name : filesInWork())
+            files[name] = read(name);
+        return files;
+    }
+    void loadAndChooseAll()
+    {
+        LoadFolder(state, fs);
+        MoveAllToChosen(state);
+    }
+    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+
+    TempFolder root;
+    NativeFileSystem fs;
+    FakeDesktop desktop;
+    RenameState state;
+};
+
+TEST_F(RenameRun, PrefixRenamesEachFileToItsPreviewInListOrder)
+{
+    write(u"a.jpg", "A");
+    write(u"b.jpg", "B");
+    LoadFolder(state, fs);
+    state.CandidateSelection = 1; // b.jpg first, as the user picked it
+    MoveSelectedToChosen(state);
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"trip");
+    ASSERT_EQ(state.ChosenList, (EntryList{u"trip1.jpg", u"trip2.jpg"}));
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"trip1.jpg", u"trip2.jpg"}));
+    EXPECT_EQ(read(u"trip1.jpg"), "B");
+    EXPECT_EQ(read(u"trip2.jpg"), "A");
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 2u);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
+    EXPECT_EQ(desktop.calls[0].title, u"对话框");
+}
+
+struct ModeCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string text;        // new name, suffix or find text
+    std::u16string replacement; // in Replace mode
+    std::vector<std::u16string> before;
+    std::vector<std::u16string> after; // sorted by code unit
+};
+
+class EachMode : public RenameRun, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(EachMode, RenamesTheFilesOnDisk)
+{
+    const ModeCase& c = GetParam();
+    for (const auto& name : c.before)
+        write(name, "x");
+    loadAndChooseAll();
+    state.RenameMode = c.mode;
+    if (c.mode == RenameMode::Prefix)
+        SetNewNameText(state, c.text);
+    state.NewSuffixText = c.text;
+    state.FindText = c.text;
+    state.ReplaceText = c.replacement;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(filesInWork(), c.after);
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 0u);
+    // A name found both before and after is one the run left as it was.
+    const auto unchanged = static_cast<std::size_t>(
+        std::count_if(c.before.begin(), c.before.end(), [&c](const std::u16string& name) {
+            return std::find(c.after.begin(), c.after.end(), name) != c.after.end();
+        }));
+    EXPECT_EQ(questions(),
+              std::vector<std::u16string>{
+                  unchanged == 0 ? PlainQuestion
+                                 : QuestionAfter(c.before.size() - unchanged, unchanged, 0)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EachMode,
+    testing::Values(
+        ModeCase{"Suffix", RenameMode::Suffix, u"bak", u"", {u"notes.txt"}, {u"notes.bak"}},
+        ModeCase{"ReplaceWithNothing",
+                 RenameMode::Replace,
+                 u"IMG",
+                 u"",
+                 {u"IMG0042.JPG"},
+                 {u"0042.JPG"}},
+        ModeCase{"ReplaceIsCaseSensitive",
+                 RenameMode::Replace,
+                 u"img",
+                 u"",
+                 {u"IMG0042.JPG"},
+                 {u"IMG0042.JPG"}},
+        ModeCase{"PrefixOnMultiDotAndNoDot",
+                 RenameMode::Prefix,
+                 u"n",
+                 u"",
+                 {u"README", u"a.b.txt"},
+                 {u"n1.txt", u"n2"}},
+        ModeCase{"SuffixOnMultiDotAndNoDot",
+                 RenameMode::Suffix,
+                 u"bak",
+                 u"",
+                 {u"README", u"a.b.txt"},
+                 {u"README.bak", u"a.b.bak"}},
+        ModeCase{"ReplaceOnMultiDotAndNoDot",
+                 RenameMode::Replace,
+                 u"b",
+                 u"c",
+                 {u"abba", u"a.b.txt"},
+                 {u"a.c.txt", u"acca"}},
+        ModeCase{"Chinese", RenameMode::Replace, u"照片", u"旅行", {u"照片1.jpg"}, {u"旅行1.jpg"}}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.what); });
+
+TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
+{
+    writeEach({u"1.txt", u"a1.txt", u"2.txt"});
+    LoadFolder(state, fs);
+    state.CandidateSelection = 0; // 1.txt
+    MoveSelectedToChosen(state);
+    state.CandidateSelection = 1; // a1.txt
+    MoveSelectedToChosen(state);
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"1";
+    state.ReplaceText = u"2";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(read(u"1.txt"), "content of 1.txt");
+    EXPECT_EQ(read(u"2.txt"), "content of 2.txt");
+    EXPECT_EQ(read(u"a2.txt"), "content of a1.txt");
+    ASSERT_EQ(report.count(RenameOutcome::Failed), 1u);
+    EXPECT_EQ(report[0].error, std::errc::file_exists);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{
+                               QuestionAfter(1, 0, 1, u"1.txt -> 2.txt：目标文件已存在\n")});
+}
+
+TEST_F(RenameRun, ASwapFailsForBothAndLosesNothing)
+{
+    writeEach({u"f1.txt", u"f2.txt"});
+    LoadFolder(state, fs);
+    state.CandidateSelection = 1;
+    MoveSelectedToChosen(state);
+    MoveAllToChosen(state);      // f2.txt, f1.txt
+    SetNewNameText(state, u"f"); // previews f1.txt, f2.txt: each other's names
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 2u);
+    EXPECT_EQ(read(u"f1.txt"), "content of f1.txt");
+    EXPECT_EQ(read(u"f2.txt"), "content of f2.txt");
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"f1.txt", u"f2.txt"}));
+}
+
+struct NoticeCase {
+    const char* what;
+    bool chooseFiles;
+    bool withFolder;
+    RenameMode mode;
+    std::u16string notice;
+};
+
+class Notices : public RenameRun, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(Notices, StopTheRunBeforeAnything)
+{
+    const NoticeCase& c = GetParam();
+    writeEach({u"a.txt"});
+    LoadFolder(state, fs);
+    if (c.chooseFiles)
+        MoveAllToChosen(state);
+    if (!c.withFolder)
+        state.FolderPath.clear();
+    state.RenameMode = c.mode;
+    const RenameState before = state;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_FALSE(report.ran);
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    EXPECT_EQ(desktop.calls[0].service, Service::Notice);
+    EXPECT_EQ(desktop.calls[0].text, c.notice);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
+    EXPECT_EQ(state.ChosenList, before.ChosenList);
+    EXPECT_EQ(state.CandidateList, before.CandidateList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Notices,
+    testing::Values(
+        NoticeCase{"NothingChosen", false, true, RenameMode::Prefix,
+                   u"请先从列表1中选出要操作的文件"},
+        NoticeCase{"NothingChosenNoFolder", false, false, RenameMode::Prefix,
+                   u"请先从列表1中选出要操作的文件"},
+        NoticeCase{"NoFolder", true, false, RenameMode::Suffix, u"请先选择文件夹"},
+        NoticeCase{"NoNewName", true, true, RenameMode::Prefix, u"请输入要更改的文件名"},
+        NoticeCase{"NoSuffix", true, true, RenameMode::Suffix, u"请输入要更改的文件后缀"},
+        NoticeCase{"NoFindText", true, true, RenameMode::Replace, u"请将替换的字符输入完整"}),
+    [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.what); });
+
+TEST_F(RenameRun, ABlankTextIsNotEmpty)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u" ";
+    const RenameReport report = RunRename(state, fs, desktop);
+#ifdef _WIN32
+    // Windows would drop the trailing dot and blank, so the name is refused instead.
+    EXPECT_EQ(report[0].error, std::errc::invalid_argument);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
+#else
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a. "});
+#endif
+}
+
+TEST_F(RenameRun, RefreshesWithEveryFileChosenAndTheTextsKept)
+{
+    writeEach({u"c.txt", u"a.txt", u"b.txt"});
+    root.makeFolder(FullPath(u"work", u"sub"));
+    LoadFolder(state, fs);
+    state.CandidateSelection = 2; // only c.txt is renamed
+    MoveSelectedToChosen(state);
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    state.NewNameText = u"kept";
+    state.FindText = u"f";
+    state.ReplaceText = u"r";
+    state.ChosenColour = PreviewColour;
+    state.ChosenSelection = 0;
+
+    RunRename(state, fs, desktop);
+
+    EXPECT_TRUE(state.CandidateList.empty());
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt", u"c.md"}));
+    EXPECT_EQ(state.OldPathList.size(), 3u);
+    EXPECT_EQ(state.OldPathList[2], FullPath(state.FolderPath, u"c.md"));
+    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".txt", u".md"}));
+    EXPECT_EQ(state.BaseList, (EntryList{u"a", u"b", u"c"}));
+    EXPECT_FALSE(state.ChosenSelection);
+    EXPECT_EQ(state.NewSuffixText, u"md");
+    EXPECT_EQ(state.NewNameText, u"kept");
+    EXPECT_EQ(state.FindText, u"f");
+    EXPECT_EQ(state.ReplaceText, u"r");
+    EXPECT_EQ(state.ChosenColour, PreviewColour);
+}
+
+TEST_F(RenameRun, ASecondRunRightAfterChangesNothingAndReportsNoFailure)
+{
+    writeEach({u"a.jpg", u"b.jpg"});
+    loadAndChooseAll();
+    SetNewNameText(state, u"trip");
+    RunRename(state, fs, desktop);
+    const auto afterFirst = root.files();
+
+    const RenameReport second = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(root.files(), afterFirst);
+    EXPECT_EQ(second.count(RenameOutcome::Unchanged), 2u);
+    EXPECT_EQ(second.count(RenameOutcome::Failed), 0u);
+    // Nothing was renamed, so the second run must not read as done.
+    EXPECT_EQ(questions(), (std::vector<std::u16string>{PlainQuestion, QuestionAfter(0, 2, 0)}));
+}
+
+TEST_F(RenameRun, OkOpensTheFolderAndCancelOpensNothing)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
+
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(desktop.texts(Service::Launch),
+              std::vector<std::u16string>{u"explorer " + state.FolderPath});
+
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(desktop.texts(Service::Launch).size(), 1u);
+}
+
+TEST_F(RenameRun, AFailingLaunchStillRefreshes)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    desktop.answers = {DialogAnswer::Ok};
+    desktop.launchResult = std::make_error_code(std::errc::no_such_file_or_directory);
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.launchError, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(state.ChosenList, EntryList{u"a.md"});
+}
+
+struct EscapeCase {
+    const char* what;
+    RenameMode mode;
+    std::u16string text;
+};
+
+class TypedSeparators : public RenameRun, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(TypedSeparators, FailThatEntryAndMoveNothingOutOfTheFolder)
+{
+    const EscapeCase& c = GetParam();
+    writeEach({u"a.txt", u"b.txt"});
+    loadAndChooseAll();
+    state.RenameMode = c.mode;
+    if (c.mode == RenameMode::Prefix)
+        SetNewNameText(state, c.text);
+    state.NewSuffixText = c.text;
+    state.FindText = u"a";
+    state.ReplaceText = c.text;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{}); // nothing beside the folder
+    EXPECT_EQ(filesInWork().size(), 2u);
+    EXPECT_GE(report.count(RenameOutcome::Failed), 1u);
+    for (const RenameEntry& entry : report) {
+        if (entry.outcome == RenameOutcome::Failed) {
+            EXPECT_EQ(entry.error, std::errc::invalid_argument);
+        }
+    }
+    EXPECT_NE(questions().at(0).find(u"文件名不允许"), std::u16string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedSeparators,
+                         testing::Values(EscapeCase{"NewName", RenameMode::Prefix, u"../x"},
+                                         EscapeCase{"Suffix", RenameMode::Suffix, u"txt/../../x"},
+                                         EscapeCase{"Replacement", RenameMode::Replace, u"../"}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(RenameRun, ANewNameOfDotsIsRefused)
+{
+    writeEach({u"a", u"b"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"a";
+    state.ReplaceText = u"..";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[0].error, std::errc::invalid_argument);
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"a", u"b"}));
+}
+
+#ifndef _WIN32
+TEST_F(RenameRun, ANameWithAnInvalidByteIsRenamedInEachMode)
+{
+    {
+        std::ofstream file(root.path() / "work" / "x\xff.jpg", std::ios::binary);
+        file << "odd";
+    }
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"x";
+    state.ReplaceText = u"y";
+    RunRename(state, fs, desktop);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "work" / "y\xff.jpg"));
+
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"png";
+    RunRename(state, fs, desktop);
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "work" / "y\xff.png"));
+
+    state.RenameMode = RenameMode::Prefix;
+    SetNewNameText(state, u"z\xdcfe");
+    RunRename(state, fs, desktop);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"z\xdcfe"
+                                                         u"1.png"});
+    EXPECT_EQ(read(u"z\xdcfe"
+                   u"1.png"),
+              "odd");
+}
+#endif
+
+TEST_F(RenameRun, ANamePushedOverTheLimitIsReportedTooLong)
+{
+    const std::u16string longest = std::u16string(251, u'n') + u".txt";
+    write(longest, "n");
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"text";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report[0].error, std::errc::filename_too_long);
+    EXPECT_NE(questions().at(0).find(u"文件名太长"), std::u16string::npos);
+    EXPECT_EQ(read(longest), "n");
+}
+
+TEST(RenameRunFailures, AVeryLongTypedNameFailsAsTooLongAndTheRunGoesOn)
+{
+    FakeFileSystem fs;
+    fs.addFile(u"f", u"a.txt");
+    fs.addFile(u"f", u"b.txt");
+    FakeDesktop desktop;
+    RenameState state = LoadedAndChosen(fs, u"f");
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"a";
+    state.ReplaceText = std::u16string(70000, u'n'); // pasted by mistake
+    fs.failRename(FullPath(u"f", u"a.txt"), std::make_error_code(std::errc::filename_too_long));
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[0].newName.size(), 70004u);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Unchanged);
+    EXPECT_EQ(desktop.texts(Service::Question).size(), 1u); // the run ended as every run does
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt"}));
+}
+
+TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
+{
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    for (int i = 0; i < 12; ++i)
+        fs.addFile(u"f", u"f" + std::u16string(1, u'a' + i) + u".txt");
+    fs.failAllRenames(std::make_error_code(std::errc::permission_denied));
+    RenameState state = LoadedAndChosen(fs, u"f");
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_EQ(report.count(RenameOutcome::Failed), 12u);
+    std::u16string lines;
+    for (int i = 0; i < 10; ++i) {
+        const std::u16string base = u"f" + std::u16string(1, u'a' + i);
+        lines += base + u".txt -> " + base + u".md：拒绝访问\n";
+    }
+    const std::u16string expected = QuestionAfter(0, 0, 12, lines + u"……\n");
+    EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{expected});
+    EXPECT_EQ(fs.renameCalls.size(), 12u); // every entry was tried
+}
+
+TEST(RenameRunFailures, AnUnchangedNameIsNeitherACallNorAFailure)
+{
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    fs.addFile(u"f", u"IMG0042.JPG");
+    RenameState state = LoadedAndChosen(fs, u"f");
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"img";
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    EXPECT_TRUE(fs.renameCalls.empty());
+    EXPECT_EQ(report.count(RenameOutcome::Unchanged), 1u);
+    EXPECT_EQ(desktop.texts(Service::Question),
+              std::vector<std::u16string>{QuestionAfter(0, 1, 0)});
+}
+
+struct ReasonCase {
+    std::errc error;
+    std::u16string reason;
+};
+
+TEST(RenameRunFailures, EveryReasonIsInChinese)
+{
+    const ReasonCase cases[] = {
+        {std::errc::file_exists, u"目标文件已存在"},
+        {std::errc::no_such_file_or_directory, u"文件已不存在"},
+        {std::errc::invalid_argument, u"文件名不允许"},
+        {std::errc::illegal_byte_sequence, u"文件名不允许"},
+        {std::errc::permission_denied, u"拒绝访问"},
+        {std::errc::operation_not_permitted, u"拒绝访问"},
+        {std::errc::filename_too_long, u"文件名太长"},
+        {std::errc::read_only_file_system, u"文件系统只读"},
+        {std::errc::cross_device_link, u"不能跨设备移动"},
+        {std::errc::io_error, u"读写出错"},
+        {std::errc::no_space_on_device, u"磁盘空间不足"},
+        {std::errc::device_or_resource_busy, u"文件正被使用"},
+        {std::errc::too_many_links, u"链接过多"},
+        {std::errc::not_a_directory, u"不是文件夹"},
+    };
+    for (const ReasonCase& c : cases)
+        EXPECT_EQ(FailureReason(std::make_error_code(c.error)), c.reason);
+    // Anything else names the system's own number.
+    EXPECT_EQ(FailureReason(std::make_error_code(std::errc::broken_pipe)),
+              u"系统错误（代码 " + NumberText(static_cast<std::size_t>(EPIPE)) + u"）");
+    EXPECT_EQ(FailureReason(std::error_code(1234, std::system_category())),
+              u"系统错误（代码 1234）");
+}
+
+TEST(RenameRunFailures, AFolderThatCannotBeReadIsNamedWithItsReason)
+{
+    EXPECT_EQ(FolderReadNotice(u"/x/photos", std::make_error_code(std::errc::permission_denied)),
+              u"无法读取文件夹：/x/photos，拒绝访问");
+    EXPECT_EQ(
+        FolderReadNotice(u"/gone", std::make_error_code(std::errc::no_such_file_or_directory)),
+        u"无法读取文件夹：/gone，文件夹不存在");
+    EXPECT_EQ(FolderReadNotice(u"/a.txt", std::make_error_code(std::errc::not_a_directory)),
+              u"无法读取文件夹：/a.txt，不是文件夹");
+}
+
+// Undo of the last run: back in reverse order, never replacing, after asking.
+class Undo : public RenameRun {
+protected:
+    std::vector<std::u16string> notices() const { return desktop.texts(Service::Notice); }
+    RenameReport run()
+    {
+        desktop.answers = {DialogAnswer::Cancel};
+        return RunRename(state, fs, desktop);
+    }
+    RenameReport undo(const RenameReport& last, DialogAnswer answer = DialogAnswer::Ok)
+    {
+        desktop.calls.clear();
+        desktop.answers = {answer, DialogAnswer::Cancel};
+        return UndoLastRun(state, fs, desktop, last);
+    }
+};
+
+TEST_F(Undo, AChainAndARenumberingComeBackWithTheirContents)
+{
+    struct Case {
+        EntryList files;
+        std::u16string newName;
+    };
+    const Case cases[] = {
+        {{u"n2.txt", u"n3.txt", u"n4.txt"}, u"n"}, // n2 -> n1, n3 -> n2, n4 -> n3
+        {{u"a.jpg", u"b.png", u"c.gif", u"trip2.png"}, u"trip"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& name : filesInWork())
+            std::filesystem::remove(root.pathOf(FullPath(u"work", name)));
+        for (const auto& name : c.files)
+            write(name, "content of " + std::string(name.begin(), name.end()));
+        const auto before = workFiles();
+        loadAndChooseAll();
+        SetNewNameText(state, u"x");
+        SetNewNameText(state, c.newName);
+        const RenameReport last = run();
+        ASSERT_GT(last.count(RenameOutcome::Renamed), 0u);
+        ASSERT_NE(workFiles(), before);
+
+        const RenameReport back = undo(last);
+
+        EXPECT_EQ(workFiles(), before);
+        EXPECT_EQ(back.count(RenameOutcome::Renamed), last.count(RenameOutcome::Renamed));
+        EXPECT_EQ(questions().at(0), u"将把上次更名的 " +
+                                         NumberText(last.count(RenameOutcome::Renamed)) +
+                                         u" 个文件改回原名，是否继续？");
+        EXPECT_EQ(desktop.calls.at(0).title, u"对话框");
+        EXPECT_EQ(questions().at(1), PlainQuestion);
+        EXPECT_EQ(state.ChosenList, filesInWork()); // refreshed as after a run
+    }
+}
+
+TEST_F(Undo, OnlyWhatWasRenamedGoesBack)
+{
+    writeEach({u"1.txt", u"2.txt", u"a1.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"1";
+    state.ReplaceText = u"2";
+    const RenameReport last = run(); // 1.txt fails on 2.txt; 2.txt is unchanged; a1 -> a2
+    ASSERT_EQ(last.count(RenameOutcome::Renamed), 1u);
+
+    const RenameReport back = undo(last);
+
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"1.txt", u"2.txt", u"a1.txt"}));
+    EXPECT_EQ(read(u"a1.txt"), "content of a1.txt");
+    EXPECT_EQ(questions().at(0), u"将把上次更名的 1 个文件改回原名，是否继续？");
+}
+
+TEST_F(Undo, AFileChangedSinceFailsAloneAndLosesNothing)
+{
+    writeEach({u"a.txt", u"b.txt", u"c.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    // Another program renames a.md away, deletes b.md, and puts a new file at c.txt.
+    std::filesystem::rename(root.pathOf(FullPath(u"work", u"a.md")),
+                            root.pathOf(FullPath(u"work", u"moved.md")));
+    std::filesystem::remove(root.pathOf(FullPath(u"work", u"b.md")));
+    write(u"c.txt", "newcomer");
+
+    const RenameReport back = undo(last);
+
+    EXPECT_EQ(back.count(RenameOutcome::Failed), 3u);
+    EXPECT_EQ(read(u"moved.md"), "content of a.txt");
+    EXPECT_EQ(read(u"c.md"), "content of c.txt");
+    EXPECT_EQ(read(u"c.txt"), "newcomer");
+    EXPECT_EQ(questions().at(1), QuestionAfter(0, 0, 3,
+                                               u"c.md -> c.txt：目标文件已存在\n"
+                                               u"b.md -> b.txt：文件已不存在\n"
+                                               u"a.md -> a.txt：文件已不存在\n"));
+}
+
+TEST_F(Undo, RefreshesInTheLastRunsFolderAfterAnotherWasChosen)
+{
+    writeEach({u"a.txt"});
+    root.makeFolder(u"other");
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    const std::u16string workFolder = state.FolderPath;
+    state.FolderPath = FullPath(root.text(), u"other");
+    LoadFolder(state, fs);
+
+    undo(last);
+
+    EXPECT_EQ(state.FolderPath, workFolder);
+    EXPECT_EQ(state.ChosenList, EntryList{u"a.txt"});
+}
+
+TEST_F(Undo, NothingToUndoSaysSoAndCancelChangesNothing)
+{
+    writeEach({u"a.txt"});
+    loadAndChooseAll();
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"zzz";
+    const RenameReport nothingRenamed = run();
+
+    const RenameReport none = undo(nothingRenamed);
+    EXPECT_FALSE(none.ran);
+    EXPECT_EQ(notices(), std::vector<std::u16string>{u"没有可以撤销的更名"});
+    EXPECT_TRUE(questions().empty());
+    undo(RenameReport{});
+    EXPECT_EQ(notices().size(), 1u);
+
+    state.RenameMode = RenameMode::Suffix;
+    state.NewSuffixText = u"md";
+    const RenameReport last = run();
+    const RenameState before = state;
+    const RenameReport cancelled = undo(last, DialogAnswer::Cancel);
+    EXPECT_FALSE(cancelled.ran);
+    EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.md"});
+    EXPECT_EQ(questions().size(), 1u); // the undo's question only: no report, no refresh
+    EXPECT_EQ(state.ChosenList, before.ChosenList);
+}
+
+// Long runs on a folder of the fake: "0.jpg", which the replacement leaves unchanged, then
+// a000.jpg … a599.jpg, of which a001.jpg refuses to be renamed. Replace "a" by "b".
+class StoppedRun : public testing::Test {
+protected:
+    static constexpr std::size_t files = 601;
+
+    StoppedRun()
+    {
+        fs.addFile(u"/f", u"0.jpg", "zero");
+        for (std::size_t i = 0; i + 1 < files; ++i)
+            fs.addFile(u"/f", name(u"a", i), "content " + std::to_string(i));
+        fs.failRename(FullPath(u"/f", u"a001.jpg"),
+                      std::make_error_code(std::errc::permission_denied));
+        state.FolderPath = u"/f";
+        LoadFolder(state, fs);
+        MoveAllToChosen(state);
+        state.RenameMode = RenameMode::Replace;
+        state.FindText = u"a";
+        state.ReplaceText = u"b";
+        before = contents();
+    }
+
+    // "a007.jpg" for ("a", 7)
+    static std::u16string name(const std::u16string& letter, std::size_t i)
+    {
+        const std::string digits = std::to_string(1000 + i).substr(1);
+        return letter + std::u16string(digits.begin(), digits.end()) + u".jpg";
+    }
+    std::map<std::u16string, std::string> contents() const
+    {
+        std::map<std::u16string, std::string> result;
+        for (const std::u16string& file : fs.names(u"/f"))
+            result[file] = *fs.content(FullPath(u"/f", file));
+        return result;
+    }
+    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+
+    // Runs with a port that says stop at its first ask from `stopAt` entries on; returns the
+    // count at which it stopped.
+    std::size_t runStoppedAt(std::size_t stopAt)
+    {
+        progress.stopAt = stopAt;
+        progress.onEnd = [this] {
+            callsAtEnd = desktop.calls.size();
+        };
+        report = RunRename(state, fs, desktop, &progress);
+        return progress.asked.empty() ? files : progress.asked.back();
+    }
+
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    RecordingProgress progress;
+    RenameState state;
+    RenameReport report;
+    std::map<std::u16string, std::string> before;
+    std::size_t callsAtEnd = 0;
+};
+
+TEST_F(StoppedRun, ASlowRunIsAskedWithRisingCountsAndGoesOnToTheEnd)
+{
+    constexpr std::size_t slow = 200;
+    FakeFileSystem slowFs;
+    for (std::size_t i = 0; i < slow; ++i)
+        slowFs.addFile(u"/s", name(u"a", i));
+    slowFs.setRenameDelay(std::chrono::milliseconds(1));
+    RenameState slowState;
+    slowState.FolderPath = u"/s";
+    LoadFolder(slowState, slowFs);
+    MoveAllToChosen(slowState);
+    slowState.RenameMode = RenameMode::Suffix;
+    slowState.NewSuffixText = u"png";
+
+    const RenameReport slowReport = RunRename(slowState, slowFs, desktop, &progress);
+
+    // 200 renames take 200 ms at least: fewer than 256 entries, so only the 50 ms ask.
+    ASSERT_GE(progress.asked.size(), 2u);
+    for (std::size_t i = 1; i < progress.asked.size(); ++i)
+        EXPECT_LT(progress.asked[i - 1], progress.asked[i]);
+    EXPECT_LE(progress.asked.back(), slow);
+    EXPECT_EQ(progress.begun, (std::vector<std::pair<LongWork, std::optional<std::size_t>>>{
+                                  {LongWork::Rename, slow}}));
+    EXPECT_EQ(progress.ended, 1u);
+    EXPECT_EQ(slowReport.count(RenameOutcome::Renamed), slow);
+    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
+}
+
+TEST_F(StoppedRun, LeavesExactlyTheEntriesBeforeTheStopHandledAndSaysSo)
+{
+    const std::size_t k = runStoppedAt(3);
+    ASSERT_GE(k, 3u);
+    ASSERT_LT(k, files);
+
+    ASSERT_EQ(report.size(), files);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Unchanged);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(report[2].outcome, RenameOutcome::Failed);
+    for (std::size_t i = 3; i < files; ++i) {
+        EXPECT_EQ(report[i].outcome, i < k ? RenameOutcome::Renamed : RenameOutcome::NotAttempted)
+            << i;
+    }
+    EXPECT_EQ(fs.renameCalls.size(), k - 1); // every entry reached but the unchanged one
+    EXPECT_EQ(fs.renameCalls.back().first, FullPath(u"/f", name(u"a", k - 2)));
+
+    // On disk: the renamed ones under their new names with their contents, the rest as before.
+    std::map<std::u16string, std::string> expected = before;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+        if (i == 1)
+            continue;
+        expected[name(u"b", i)] = expected[name(u"a", i)];
+        expected.erase(name(u"a", i));
+    }
+    EXPECT_EQ(contents(), expected);
+
+    EXPECT_EQ(questions(), std::vector<std::u16string>{
+                               u"已停止：已更名 " + NumberText(k - 2) +
+                               u" 个文件，未改变 1 个，失败 1 个，未处理 " + NumberText(files - k) +
+                               u" 个。\n" + u"a001.jpg -> b001.jpg：拒绝访问\n\n" + PlainQuestion});
+    EXPECT_EQ(callsAtEnd, 0u); // the progress was over before the question came
+    EXPECT_EQ(progress.ended, 1u);
+
+    // The refresh lists the folder as it now is.
+    EntryList onDisk;
+    for (const auto& file : expected)
+        onDisk.push_back(file.first);
+    SortNames(onDisk);
+    EXPECT_EQ(state.ChosenList, onDisk);
+    EXPECT_TRUE(state.CandidateList.empty());
+}
+
+TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
+{
+    const std::size_t k = runStoppedAt(300);
+    ASSERT_LT(k, files);
+    const RenameReport last = report;
+    const std::size_t renamed = last.count(RenameOutcome::Renamed);
+    ASSERT_EQ(renamed, k - 2);
+
+    // A first undo stopped part-way, then the rest.
+    desktop.calls.clear();
+    desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel, DialogAnswer::Ok,
+                       DialogAnswer::Cancel};
+    RecordingProgress undoProgress;
+    undoProgress.stopAt = 1;
+    const RenameReport first = UndoLastRun(state, fs, desktop, last, &undoProgress);
+    const std::size_t backFirst = undoProgress.asked.at(0);
+    ASSERT_LT(backFirst, renamed);
+    EXPECT_EQ(undoProgress.begun, (std::vector<std::pair<LongWork, std::optional<std::size_t>>>{
+                                      {LongWork::Undo, renamed}}));
+    EXPECT_EQ(first.count(RenameOutcome::Renamed), backFirst);
+    EXPECT_EQ(first.count(RenameOutcome::NotAttempted), renamed - backFirst);
+    EXPECT_EQ(questions().at(1), u"已停止：已更名 " + NumberText(backFirst) +
+                                     u" 个文件，未改变 0 个，失败 0 个，未处理 " +
+                                     NumberText(renamed - backFirst) + u" 个。\n\n" +
+                                     PlainQuestion);
+    // Backwards: the last renames went back first.
+    EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"a", k - 2))));
+    EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"b", 0))));
+
+    const RenameReport left = LeftToUndo(last, first);
+    ASSERT_EQ(left.count(RenameOutcome::Renamed), renamed - backFirst);
+    const RenameReport second = UndoLastRun(state, fs, desktop, left);
+    EXPECT_EQ(second.count(RenameOutcome::Renamed), renamed - backFirst);
+    EXPECT_EQ(questions().at(2), u"将把上次更名的 " + NumberText(renamed - backFirst) +
+                                     u" 个文件改回原名，是否继续？");
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(LeftToUndo(left, second).empty());
+}
+
+} // namespace
+} // namespace quorvane

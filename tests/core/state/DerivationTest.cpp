@@ -1,0 +1,101 @@
+#include "core/filesystem/PathSeparator.h"
+#include "core/state/RenameState.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+const std::u16string sep(1, PathSeparator);
+
+struct NameParts {
+    std::u16string name;
+    std::u16string extension;
+    std::u16string base;
+};
+
+class NameDerivation : public testing::TestWithParam<NameParts> {};
+
+TEST_P(NameDerivation, SplitsAtTheLastDotAndPutsTheNameBackTogether)
+{
+    const NameParts& c = GetParam();
+    EXPECT_EQ(ExtensionOf(c.name), c.extension);
+    EXPECT_EQ(BaseOf(c.name), c.base);
+    EXPECT_EQ(std::u16string(BaseOf(c.name)) + std::u16string(ExtensionOf(c.name)), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameDerivation,
+                         testing::Values(NameParts{u"a.txt", u".txt", u"a"},
+                                         NameParts{u"photo.2009.jpg", u".jpg", u"photo.2009"},
+                                         NameParts{u"a.b.txt", u".txt", u"a.b"},
+                                         NameParts{u"notes.", u".", u"notes"},
+                                         NameParts{u"report.", u".", u"report"},
+                                         NameParts{u".profile", u".profile", u""},
+                                         NameParts{u"README", u"", u"README"},
+                                         NameParts{u"照片.JPG", u".JPG", u"照片"}));
+
+TEST(Derivations, BuildParallelCompanionsForTheChosenList)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    state.ChosenList = {u"a.txt", u"b.doc", u"a.b.txt", u"README"};
+    state.ExtensionList = {u"stale"};
+    state.OldPathList = {u"stale"};
+    state.BaseList = {u"stale"};
+    RederiveCompanions(state);
+
+    EXPECT_EQ(state.OldPathList,
+              (EntryList{u"work" + sep + u"a.txt", u"work" + sep + u"b.doc",
+                         u"work" + sep + u"a.b.txt", u"work" + sep + u"README"}));
+    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".doc", u".txt", u""}));
+    EXPECT_EQ(state.BaseList, (EntryList{u"a", u"b", u"a.b", u"README"}));
+}
+
+TEST(Derivations, AnEmptyChosenListLeavesEveryCompanionEmpty)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    state.OldPathList = {u"x"};
+    state.ExtensionList = {u"x"};
+    state.BaseList = {u"x"};
+    RederiveCompanions(state);
+    EXPECT_TRUE(state.OldPathList.empty());
+    EXPECT_TRUE(state.ExtensionList.empty());
+    EXPECT_TRUE(state.BaseList.empty());
+}
+
+TEST(Derivations, FullPathsAddExactlyOneSeparator)
+{
+    RenameState state;
+    state.ChosenList = {u"a.txt"};
+    DeriveOldPaths(state);
+    EXPECT_EQ(state.OldPathList, EntryList{sep + u"a.txt"}); // empty folder path
+
+    state.FolderPath = u"root" + sep; // like a drive root, which ends in the separator
+    DeriveOldPaths(state);
+    EXPECT_EQ(state.OldPathList, EntryList{u"root" + sep + sep + u"a.txt"});
+}
+
+TEST(Derivations, ExtensionsAppendSoOnlyRederivingKeepsThemParallel)
+{
+    RenameState state;
+    state.ChosenList = {u"a.txt", u"b.doc"};
+    DeriveExtensions(state);
+    DeriveExtensions(state);
+    EXPECT_EQ(state.ExtensionList.size(), 4u);
+    RederiveCompanions(state);
+    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".doc"}));
+}
+
+TEST(Derivations, ComeFromTheEntriesAsTheyStandAfterAPreview)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    state.ChosenList = {u"trip1.jpg"};
+    RederiveCompanions(state);
+    EXPECT_EQ(state.OldPathList, EntryList{u"work" + sep + u"trip1.jpg"});
+    EXPECT_EQ(state.BaseList, EntryList{u"trip1"});
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Checks that the folders under src/ form layers: the graph of which folder includes a file of
+which other folder has no circle, and nothing under core/ includes Qt or a file of gui/.
+
+Usage: python3 tools/check_layers.py [src-folder]
+Exits 1 and names the circle or the include when the layering is broken.
+"""
+import re
+import sys
+from pathlib import Path
+
+root = Path(sys.argv[1] if len(sys.argv) > 1 else "src")
+include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+edges = {}
+faults = []
+
+for source in sorted(root.rglob("*")):
+    if source.suffix not in {".h", ".cpp", ".inc"}:
+        continue
+    folder = source.parent.relative_to(root).as_posix()
+    edges.setdefault(folder, set())
+    for bracket, name in include.findall(source.read_text(encoding="utf-8")):
+        target = (root / name).parent.relative_to(root).as_posix() if bracket == '"' else None
+        if folder.startswith("core") and (
+            (target or "").startswith("gui") or (bracket == "<" and name.startswith("Q"))):
+            faults.append(f"{source}: the core includes {name}")
+        if target and target != folder and (root / name).exists():
+            edges[folder].add(target)
+
+# A depth-first walk that remembers the path it is on finds any circle.
+state = {}
+def visit(folder, path):
+    state[folder] = "open"
+    for target in sorted(edges.get(folder, ())):
+        if state.get(target) == "open":
+            circle = path[path.index(target):] + [target]
+            faults.append("a circle of includes: " + " -> ".join(circle))
+        elif target not in state:
+            visit(target, path + [target])
+    state[folder] = "done"
+
+for folder in sorted(edges):
+    if folder not in state:
+        visit(folder, [folder])
+
+for fault in faults:
+    print(fault)
+sys.exit(1 if faults else 0)
