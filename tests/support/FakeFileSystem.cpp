@@ -1,7 +1,6 @@
 #include "support/FakeFileSystem.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace quorvane {
 
@@ -98,8 +97,8 @@ std::error_code FakeFileSystem::listFolder(const std::u16string& folder,
     for (const Node& node : found->second) {
         if (broken != m_brokenEnumerations.end() && listed == broken->second.first)
             return broken->second.second;
-        if (m_listDelay.count() > 0)
-            std::this_thread::sleep_for(m_listDelay);
+        if (m_clock != nullptr)
+            m_clock->advance(m_listDelay);
         entries.push_back({node.name, node.kind, node.hidden});
         ++listed;
         if (progress != nullptr && !progress->keepReading(listed))
@@ -123,8 +122,8 @@ std::optional<PathAttributes> FakeFileSystem::attributes(const std::u16string& p
 std::error_code FakeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
     renameCalls.emplace_back(from, to);
-    if (m_renameDelay.count() > 0)
-        std::this_thread::sleep_for(m_renameDelay);
+    if (m_clock != nullptr)
+        m_clock->advance(m_renameDelay);
     if (m_allRenamesFail)
         return m_allRenamesFail;
     if (auto failing = m_failingRenames.find(from); failing != m_failingRenames.end())

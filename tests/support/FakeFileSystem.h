@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filesystem/FileSystem.h"
+#include "support/ManualClock.h"
 
 #include <chrono>
 #include <map>
@@ -40,10 +41,18 @@ public:
 
     std::vector<std::pair<std::u16string, std::u16string>> renameCalls;
 
-    // Every rename takes this long, as on a slow disk or a network share.
-    void setRenameDelay(std::chrono::microseconds delay) { m_renameDelay = delay; }
-    // Every entry of a listing takes this long to read.
-    void setListDelay(std::chrono::microseconds delay) { m_listDelay = delay; }
+    // Every rename takes this long on `clock`, as on a slow disk or a network share.
+    void setRenameDelay(ManualClock& clock, std::chrono::microseconds delay)
+    {
+        m_clock = &clock;
+        m_renameDelay = delay;
+    }
+    // Every entry of a listing takes this long on `clock` to read.
+    void setListDelay(ManualClock& clock, std::chrono::microseconds delay)
+    {
+        m_clock = &clock;
+        m_listDelay = delay;
+    }
 
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
@@ -57,6 +66,7 @@ private:
     std::map<std::u16string, std::pair<std::size_t, std::error_code>> m_brokenEnumerations;
     std::map<std::u16string, std::error_code> m_failingRenames;
     std::error_code m_allRenamesFail;
+    ManualClock* m_clock = nullptr;
     std::chrono::microseconds m_renameDelay{0};
     std::chrono::microseconds m_listDelay{0};
 };

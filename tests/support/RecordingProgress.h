@@ -18,6 +18,8 @@ public:
     std::optional<std::size_t> stopAt;
     // Called at end(), to see what had happened by then.
     std::function<void()> onEnd;
+    // The clock the work is paced by; the steady one when not set.
+    const Clock* pace = nullptr;
 
     std::vector<std::pair<LongWork, std::optional<std::size_t>>> begun;
     std::vector<std::size_t> asked;
@@ -40,6 +42,8 @@ public:
         if (onEnd)
             onEnd();
     }
+
+    const Clock& clock() const override { return pace != nullptr ? *pace : SteadyClock(); }
 };
 
 } // namespace quorvane

@@ -3,6 +3,7 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
+#include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -21,10 +22,12 @@
 
 namespace quorvane {
 
-// The real window with a scripted desktop, shown, with both models under watch.
+// The real window with a scripted desktop, shown, with both models under watch. Its clock
+// moves only when the test (or a slow fake) moves it.
 class WindowHarness {
 public:
-    explicit WindowHarness(FileSystem& fileSystem, bool shown = true) : window(desktop, fileSystem)
+    explicit WindowHarness(FileSystem& fileSystem, bool shown = true)
+        : window(desktop, fileSystem, clock)
     {
         if (shown)
             window.show();
@@ -131,6 +134,7 @@ public:
     }
 
     FakeDesktop desktop;
+    ManualClock clock;
     MainWindow window;
 
 private:

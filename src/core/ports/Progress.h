@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ports/Clock.h"
+
 #include <cstddef>
 #include <optional>
 
@@ -22,6 +24,9 @@ public:
 
     // The work is over, finished or stopped, before anything it asks or tells next.
     virtual void end() = 0;
+
+    // The clock by which the work is paced: the work asks by it, and the port times itself by it.
+    virtual const Clock& clock() const { return SteadyClock(); }
 };
 
 } // namespace quorvane

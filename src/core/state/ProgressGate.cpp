@@ -18,8 +18,9 @@ ProgressGate::ProgressGate(Progress* progress, LongWork work, std::optional<std:
 {
     if (m_progress == nullptr)
         return;
+    m_clock = &m_progress->clock();
     m_progress->begin(work, total);
-    m_lastAskedAt = m_lastLookAt = Clock::now();
+    m_lastAskedAt = m_lastLookAt = m_clock->now();
     m_nextLook = 1;
 }
 
@@ -33,8 +34,8 @@ bool ProgressGate::look(std::size_t done)
 {
     if (m_stopped)
         return false;
-    const Clock::time_point now = Clock::now();
-    const Clock::duration sinceLook = now - m_lastLookAt;
+    const Clock::TimePoint now = m_clock->now();
+    const auto sinceLook = now - m_lastLookAt;
     m_lastLookAt = now;
     if (sinceLook < shortestLookGap)
         m_stride = std::min(m_stride * 2, entriesBetweenAsks);
@@ -49,7 +50,7 @@ bool ProgressGate::look(std::size_t done)
             return false;
         }
         // The port may have taken its time (a repaint): that is not the loop's pace.
-        m_lastLookAt = Clock::now();
+        m_lastLookAt = m_clock->now();
     }
     m_nextLook = std::min(done + m_stride, m_lastAsked + entriesBetweenAsks);
     return true;

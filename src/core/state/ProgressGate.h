@@ -10,8 +10,9 @@
 namespace quorvane {
 
 // Stands between a loop and its Progress: asks it after 256 entries or about 50 ms, whichever
-// comes first, and otherwise costs the loop one comparison an entry. The clock is read only
-// every few entries; how few follows the loop's pace, so that slow entries are watched closely.
+// comes first, and otherwise costs the loop one comparison an entry. The port's clock is read
+// only every few entries; how few follows the loop's pace, so that slow entries are watched
+// closely.
 // Begins the work on the port when made and ends it when destroyed; without a port it does
 // nothing.
 class ProgressGate {
@@ -28,17 +29,16 @@ public:
     bool keepGoing(std::size_t done) { return done < m_nextLook || look(done); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     bool look(std::size_t done);
 
     Progress* m_progress;
+    const Clock* m_clock = nullptr;
     std::size_t m_nextLook = std::numeric_limits<std::size_t>::max();
     std::size_t m_stride = 1;
     bool m_stopped = false;
     std::size_t m_lastAsked = 0;
-    Clock::time_point m_lastAskedAt;
-    Clock::time_point m_lastLookAt;
+    Clock::TimePoint m_lastAskedAt;
+    Clock::TimePoint m_lastLookAt;
 };
 
 } // namespace quorvane

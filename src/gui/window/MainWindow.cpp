@@ -104,11 +104,12 @@ void showText(QLineEdit* box, const std::u16string& text)
 
 } // namespace
 
-MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, QWidget* parent)
+MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, const Clock& clock,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_desktop(desktop), m_fileSystem(fileSystem)
+      m_desktop(desktop), m_fileSystem(fileSystem), m_clock(clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvane V4.0     By：Zarnoth"));
@@ -385,7 +386,7 @@ void MainWindow::loadFolder()
     changeLists([this] { StartLoad(m_state); });
     std::error_code error;
     changeListsAcrossDialogs([this, &error] {
-        ProgressDialogReporter progress(this);
+        ProgressDialogReporter progress(this, m_clock);
         error = ScanFolder(m_state, m_fileSystem, &progress);
     });
     // Silence would read as an empty folder.
@@ -396,7 +397,7 @@ void MainWindow::loadFolder()
 void MainWindow::runRename()
 {
     changeListsAcrossDialogs([this] {
-        ProgressDialogReporter progress(this);
+        ProgressDialogReporter progress(this, m_clock);
         RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
         if (!report.ran)
             return;
@@ -413,7 +414,7 @@ void MainWindow::undoLastRun()
     changeListsAcrossDialogs([this] {
         static const RenameReport none;
         const RenameReport& lastRun = m_lastRun ? *m_lastRun : none;
-        ProgressDialogReporter progress(this);
+        ProgressDialogReporter progress(this, m_clock);
         const RenameReport report =
             UndoLastRun(m_state, m_fileSystem, m_desktop, lastRun, &progress);
         if (!report.ran)

@@ -28,7 +28,9 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    MainWindow(Desktop& desktop, FileSystem& fileSystem, QWidget* parent = nullptr);
+    // `clock` paces long work: when its progress shows.
+    MainWindow(Desktop& desktop, FileSystem& fileSystem, const Clock& clock = SteadyClock(),
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const RenameState& state() const { return m_state; }
@@ -75,6 +77,7 @@ private:
 
     Desktop& m_desktop;
     FileSystem& m_fileSystem;
+    const Clock& m_clock;
     RenameState m_state;
     RenamePlan m_plan;
     std::optional<RenameReport> m_lastRun;

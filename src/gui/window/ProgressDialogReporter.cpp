@@ -15,7 +15,10 @@ int barValue(std::size_t count)
 
 } // namespace
 
-ProgressDialogReporter::ProgressDialogReporter(QWidget* window) : m_window(window) {}
+ProgressDialogReporter::ProgressDialogReporter(QWidget* window, const Clock& clock)
+    : m_window(window), m_clock(clock)
+{
+}
 
 ProgressDialogReporter::~ProgressDialogReporter() = default;
 
@@ -24,7 +27,7 @@ void ProgressDialogReporter::begin(LongWork work, std::optional<std::size_t> tot
     m_work = work;
     m_total = total;
     m_dialog.reset();
-    m_clock.start();
+    m_begun = m_clock.now();
 }
 
 QString ProgressDialogReporter::label(std::size_t done) const
@@ -44,7 +47,7 @@ bool ProgressDialogReporter::keepGoing(std::size_t done)
 {
     if (!m_dialog) {
         // Short work never sees a dialog, nor pays for making one.
-        if (!m_clock.isValid() || m_clock.elapsed() < showAfterMs)
+        if (!m_begun || m_clock.now() - *m_begun < showAfter)
             return true;
         m_dialog = std::make_unique<QProgressDialog>(m_window);
         m_dialog->setWindowTitle(QStringLiteral("Quorvane"));
@@ -70,7 +73,7 @@ bool ProgressDialogReporter::keepGoing(std::size_t done)
 void ProgressDialogReporter::end()
 {
     m_dialog.reset();
-    m_clock.invalidate();
+    m_begun.reset();
 }
 
 } // namespace quorvane

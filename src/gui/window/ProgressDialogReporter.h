@@ -2,7 +2,7 @@
 
 #include "core/ports/Progress.h"
 
-#include <QElapsedTimer>
+#include <QString>
 #include <memory>
 
 class QProgressDialog;
@@ -11,14 +11,14 @@ class QWidget;
 namespace quorvane {
 
 // The Progress port as a window-modal QProgressDialog over `window`, titled "Quorvane", with a
-// 停止 button (Escape too). It appears once the work has lasted 500 ms and never for work that
-// ends sooner; while it shows, each ask lets the window's events through, so the window stays
-// painted and the user can stop, while no other control takes input.
+// 停止 button (Escape too). It appears once the work has lasted 500 ms by `clock` and never for
+// work that ends sooner; while it shows, each ask lets the window's events through, so the window
+// stays painted and the user can stop, while no other control takes input.
 class ProgressDialogReporter final : public Progress {
 public:
-    static constexpr int showAfterMs = 500;
+    static constexpr std::chrono::milliseconds showAfter{500};
 
-    explicit ProgressDialogReporter(QWidget* window);
+    explicit ProgressDialogReporter(QWidget* window, const Clock& clock = SteadyClock());
     ~ProgressDialogReporter() override;
     ProgressDialogReporter(const ProgressDialogReporter&) = delete;
     ProgressDialogReporter& operator=(const ProgressDialogReporter&) = delete;
@@ -26,6 +26,7 @@ public:
     void begin(LongWork work, std::optional<std::size_t> total) override;
     bool keepGoing(std::size_t done) override;
     void end() override;
+    const Clock& clock() const override { return m_clock; }
 
 private:
     QString label(std::size_t done) const;
@@ -33,7 +34,8 @@ private:
     QWidget* m_window;
     LongWork m_work = LongWork::Rename;
     std::optional<std::size_t> m_total;
-    QElapsedTimer m_clock;
+    const Clock& m_clock;
+    std::optional<Clock::TimePoint> m_begun;
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 

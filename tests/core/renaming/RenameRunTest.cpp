@@ -760,7 +760,9 @@ TEST_F(StoppedRun, ASlowRunIsAskedWithRisingCountsAndGoesOnToTheEnd)
     FakeFileSystem slowFs;
     for (std::size_t i = 0; i < slow; ++i)
         slowFs.addFile(u"/s", name(u"a", i));
-    slowFs.setRenameDelay(std::chrono::milliseconds(1));
+    ManualClock clock;
+    slowFs.setRenameDelay(clock, std::chrono::milliseconds(1));
+    progress.pace = &clock;
     RenameState slowState;
     slowState.FolderPath = u"/s";
     LoadFolder(slowState, slowFs);
@@ -770,11 +772,8 @@ TEST_F(StoppedRun, ASlowRunIsAskedWithRisingCountsAndGoesOnToTheEnd)
 
     const RenameReport slowReport = RunRename(slowState, slowFs, desktop, &progress);
 
-    // 200 renames take 200 ms at least: fewer than 256 entries, so only the 50 ms ask.
-    ASSERT_GE(progress.asked.size(), 2u);
-    for (std::size_t i = 1; i < progress.asked.size(); ++i)
-        EXPECT_LT(progress.asked[i - 1], progress.asked[i]);
-    EXPECT_LE(progress.asked.back(), slow);
+    // 200 renames of 1 ms: fewer than 256 entries, so the ask comes every 50 ms.
+    EXPECT_EQ(progress.asked, (std::vector<std::size_t>{50, 100, 150, 200}));
     EXPECT_EQ(progress.begun, (std::vector<std::pair<LongWork, std::optional<std::size_t>>>{
                                   {LongWork::Rename, slow}}));
     EXPECT_EQ(progress.ended, 1u);

@@ -1,5 +1,6 @@
 #include "core/state/ProgressGate.h"
 
+#include "support/ManualClock.h"
 #include "support/RecordingProgress.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,35 @@ TEST(ProgressGate, AsksAtLeastEvery256EntriesWithRisingCounts)
         }
         EXPECT_LE(previous, total);
         EXPECT_LT(total - previous, ProgressGate::entriesBetweenAsks);
+    }
+}
+
+// Entries that take time are asked about every 50 ms; entries that take none, every 256.
+TEST(ProgressGate, AsksByTimeWhenEntriesAreSlowAndByCountWhenFast)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        std::chrono::microseconds perEntry;
+        std::size_t total;
+        std::vector<std::size_t> asked;
+    };
+    const Case cases[] = {
+        {milliseconds(0), 600, {256, 512}},
+        {milliseconds(1), 200, {50, 100, 150, 200}},
+        {milliseconds(20), 10, {3, 6, 9}},
+        {milliseconds(60), 3, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perEntry.count());
+        ManualClock clock;
+        RecordingProgress progress;
+        progress.pace = &clock;
+        ProgressGate gate(&progress, LongWork::Rename, c.total);
+        for (std::size_t done = 1; done <= c.total; ++done) {
+            clock.advance(c.perEntry);
+            ASSERT_TRUE(gate.keepGoing(done));
+        }
+        EXPECT_EQ(progress.asked, c.asked);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/window/AppIcon.h"
 #include "gui/window/ListModel.h"
 #include "gui/window/MarkDelegate.h"
+#include "gui/window/ProgressDialogReporter.h"
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
@@ -100,19 +101,14 @@ int pixels(int twips)
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
-// Records every progress dialog that shows; with `stop`, a timer finds the dialog once it is up
-// and presses 停止 (or Escape), noting what the dialog showed at that moment.
+// Records every progress dialog that shows. With `stop`, once a dialog has shown it notes what
+// the dialog shows and presses 停止 (or Escape) at the work's next ask, which lets the events
+// through: no timer, so the moment follows from the work alone.
 class ProgressWatch final : public QObject {
 public:
     enum class Stop { Never, Button, Escape };
 
-    explicit ProgressWatch(Stop stop) : m_stop(stop)
-    {
-        qApp->installEventFilter(this);
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { lookForTheDialog(); });
-        m_timer.start();
-    }
+    explicit ProgressWatch(Stop stop) : m_stop(stop) { qApp->installEventFilter(this); }
     ~ProgressWatch() override { qApp->removeEventFilter(this); }
 
     int shown = 0;
@@ -128,41 +124,49 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr)
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr) {
             ++shown;
+            if (m_stop != Stop::Never && !stopped) {
+                QPointer<QProgressDialog> held(dialog);
+                QMetaObject::invokeMethod(
+                    this, [this, held] { stop(held); }, Qt::QueuedConnection);
+            }
+        }
         return false;
     }
 
 private:
-    void lookForTheDialog()
+    void stop(QProgressDialog* dialog)
     {
-        if (m_stop == Stop::Never || stopped)
+        if (dialog == nullptr || stopped)
             return;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(widget);
-            if (dialog == nullptr || !dialog->isVisible())
-                continue;
-            title = dialog->windowTitle();
-            label = dialog->labelText();
-            auto* stopButton = dialog->findChild<QPushButton*>();
-            button = stopButton != nullptr ? stopButton->text() : QString();
-            auto* bar = dialog->findChild<QProgressBar*>();
-            barMinimum = bar != nullptr ? bar->minimum() : -1;
-            barMaximum = bar != nullptr ? bar->maximum() : -1;
-            windowModal = dialog->windowModality() == Qt::WindowModal;
-            onlyItTakesInput = QApplication::activeModalWidget() == dialog;
-            stopped = true;
-            if (m_stop == Stop::Escape)
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            else if (stopButton != nullptr)
-                QTest::mouseClick(stopButton, Qt::LeftButton);
-            return;
-        }
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        auto* stopButton = dialog->findChild<QPushButton*>();
+        button = stopButton != nullptr ? stopButton->text() : QString();
+        auto* bar = dialog->findChild<QProgressBar*>();
+        barMinimum = bar != nullptr ? bar->minimum() : -1;
+        barMaximum = bar != nullptr ? bar->maximum() : -1;
+        windowModal = dialog->windowModality() == Qt::WindowModal;
+        onlyItTakesInput = QApplication::activeModalWidget() == dialog;
+        stopped = true;
+        if (m_stop == Stop::Escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (stopButton != nullptr)
+            QTest::mouseClick(stopButton, Qt::LeftButton);
     }
 
     Stop m_stop;
-    QTimer m_timer;
 };
+
+// Whether work stopped from its dialog had run as long as it should: the dialog comes up at the
+// first ask past 500 ms and is stopped at the next, 50 ms on, so never before 500 ms nor late.
+bool shownInTime(std::chrono::milliseconds elapsed)
+{
+    return elapsed >= ProgressDialogReporter::showAfter &&
+           elapsed < ProgressDialogReporter::showAfter + std::chrono::milliseconds(100);
+}
 
 // "a000.jpg" … in a folder of the fake.
 std::u16string photo(std::size_t i)
@@ -1047,7 +1051,7 @@ private slots:
         QFETCH(QString, work);
         QFETCH(bool, byEscape);
         constexpr std::size_t files = 400;
-        const auto delay = std::chrono::milliseconds(3); // the whole work takes 1.2 s at least
+        const auto delay = std::chrono::milliseconds(3); // the whole work takes 1.2 s
         FakeFileSystem fileSystem;
         for (std::size_t i = 0; i < files; ++i)
             fileSystem.addFile(u"/f", photo(i));
@@ -1063,12 +1067,13 @@ private slots:
         };
 
         if (work == "read") {
-            fileSystem.setListDelay(delay);
+            fileSystem.setListDelay(harness.clock, delay);
             watchAndStop();
             harness.choose(u"/f");
             QVERIFY(watch->stopped);
             const int read = shownCount(watch->label, QStringLiteral("^正在读取文件夹… (\\d+)$"));
             QVERIFY2(read > 0, qPrintable(watch->label));
+            QVERIFY(shownInTime(read * delay));
             QCOMPARE(watch->barMinimum, 0); // a busy bar
             QCOMPARE(watch->barMaximum, 0);
             const QStringList listed = harness.entries("List4");
@@ -1085,7 +1090,7 @@ private slots:
                 harness.desktop.calls.clear();
                 harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
             }
-            fileSystem.setRenameDelay(delay);
+            fileSystem.setRenameDelay(harness.clock, delay);
             watchAndStop();
             if (work == "undo")
                 QVERIFY(pressUndo(harness));
@@ -1096,6 +1101,7 @@ private slots:
                                                    : QStringLiteral("^正在更名… (\\d+) / 400$");
             const int shown = shownCount(watch->label, pattern);
             QVERIFY2(shown > 0, qPrintable(watch->label));
+            QVERIFY(shownInTime(shown * delay));
             QCOMPARE(watch->barMaximum, int(files));
 
             // The question counts what was done; the right list shows the folder as it is.
@@ -1113,7 +1119,7 @@ private slots:
             QVERIFY(harness.window.canUndo());
             if (work == "undo") {
                 // What the stopped undo did not reach can still be undone.
-                fileSystem.setRenameDelay({});
+                fileSystem.setRenameDelay(harness.clock, {});
                 harness.desktop.calls.clear();
                 harness.desktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
                 QVERIFY(pressUndo(harness));
@@ -1131,13 +1137,15 @@ private slots:
         QVERIFY(harness.window.findChild<QProgressDialog*>() == nullptr);
     }
 
-    // Work that ends within 500 ms never shows the dialog.
+    // Work that ends within 500 ms never shows the dialog: 300 entries of 1 ms each.
     void shortWorkShowsNoProgress()
     {
         FakeFileSystem fileSystem;
         for (std::size_t i = 0; i < 300; ++i)
             fileSystem.addFile(u"/f", photo(i));
         Harness harness(fileSystem);
+        fileSystem.setListDelay(harness.clock, std::chrono::milliseconds(1));
+        fileSystem.setRenameDelay(harness.clock, std::chrono::milliseconds(1));
         ProgressWatch watch(ProgressWatch::Stop::Never);
         harness.choose(u"/f");
         harness.click("Command4");
@@ -1150,6 +1158,28 @@ private slots:
         QCOMPARE(harness.entries("List1").front(), QStringLiteral("a000.jpg"));
         QCOMPARE(watch.shown, 0);
         QVERIFY(harness.window.findChild<QProgressDialog*>() == nullptr);
+    }
+
+    // The dialog waits for the first ask at 500 ms or later, then shows at once.
+    void progressShowsAt500Ms()
+    {
+        QWidget window;
+        window.show();
+        ManualClock clock;
+        ProgressDialogReporter reporter(&window, clock);
+        ProgressWatch watch(ProgressWatch::Stop::Never);
+        reporter.begin(LongWork::Rename, 10);
+        clock.advance(std::chrono::milliseconds(499));
+        QVERIFY(reporter.keepGoing(1));
+        QCOMPARE(watch.shown, 0);
+        clock.advance(std::chrono::milliseconds(1));
+        QVERIFY(reporter.keepGoing(2));
+        QCOMPARE(watch.shown, 1);
+        auto* dialog = window.findChild<QProgressDialog*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->labelText(), QStringLiteral("正在更名… 2 / 10"));
+        reporter.end();
+        QVERIFY(window.findChild<QProgressDialog*>() == nullptr);
     }
 };
 
