@@ -32,6 +32,8 @@ public:
                            "给出文件夹时，窗口打开后即载入它，如同把它拖放到列表上；"
                            "给出多个时，载入最后一个文件夹。\n"
                            "每个 Qt 程序都接受的选项（如 -platform、-style）同样可用。"));
+        // Qt's own options are single-dash words: -reverse is one of them, not -r -e -v ….
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("文件夹"),

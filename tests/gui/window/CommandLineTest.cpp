@@ -185,6 +185,11 @@ private slots:
         QTest::newRow("Qt's option before --help")
             << QStringList{"-platform", "offscreen", "--help"} << Request::Help
             << QStringList{"/w/offscreen"};
+        // Qt's options are words after one dash; none of them hides a -v or -h.
+        for (const char* option : {"-reverse", "-visual", "-stylesheet", "-platformtheme"}) {
+            QTest::newRow(option) << QStringList{option, "x"} << Request::Mistake
+                                  << QStringList{"/w/x"};
+        }
         QTest::newRow("an unknown option")
             << QStringList{"--frobnicate", "x"} << Request::Mistake << QStringList{"/w/x"};
         QTest::newRow("a folder named like an option, after --")
@@ -213,7 +218,9 @@ private slots:
             expected.push_back(path.toStdU16String());
         QCOMPARE(line.paths, expected);
         if (request == Request::Mistake)
-            QVERIFY2(line.mistake.contains(QStringLiteral("frobnicate")), qPrintable(line.mistake));
+            QVERIFY2(line.mistake.contains(
+                         arguments.front().mid(arguments.front().lastIndexOf(u'-') + 1)),
+                     qPrintable(line.mistake));
     }
 
     void helpIsChineseAndVersionIsTheProjects()
