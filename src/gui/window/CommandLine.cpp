@@ -11,8 +11,8 @@
 #include <string_view>
 
 #ifndef Q_OS_WIN
-#include <cerrno>
-#include <memory>
+#include <array>
+#include <climits>
 #include <unistd.h>
 #endif
 
@@ -104,14 +104,12 @@ std::u16string CurrentFolder()
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(QDir::currentPath()).toStdU16String();
 #else
-    // getcwd's own bytes: QDir would lose those that are not valid UTF-8.
-    for (std::size_t size = 4096;; size *= 2) {
-        const auto buffer = std::make_unique<char[]>(size);
-        if (::getcwd(buffer.get(), size) != nullptr)
-            return TextFromNativeBytes(std::string_view(buffer.get()));
-        if (errno != ERANGE)
-            return {};
-    }
+    // getcwd's own bytes: QDir would lose those that are not valid UTF-8. Linux refuses a
+    // longer current folder itself; a relative path is then left for the system to resolve.
+    std::array<char, PATH_MAX> buffer{};
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr)
+        return {};
+    return TextFromNativeBytes(std::string_view(buffer.data()));
 #endif
 }
 

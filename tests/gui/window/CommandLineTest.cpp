@@ -159,6 +159,23 @@ private slots:
                  std::u16string(u"请先选择文件夹"));
     }
 
+    // A relative path is taken from the folder the program was started in, whose name need
+    // not be valid UTF-8 either.
+    void theCurrentFolderKeepsItsBytes()
+    {
+        TempFolder temp;
+        const std::u16string name = u"\xDCFF当前";
+        temp.makeFolder(name);
+        temp.makeFolder(name + u"/photos");
+        const std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(temp.pathOf(name));
+        const std::u16string current = CurrentFolder();
+        std::filesystem::current_path(started);
+        QCOMPARE(current, temp.text() + u"/" + name);
+        const CommandLine line = read({"photos"}, current);
+        QCOMPARE(line.paths, std::vector<std::u16string>{current + u"/photos"});
+    }
+
     // No path: the window as it starts, with nothing told.
     void noPathOpensTheWindowAlone()
     {
