@@ -8,13 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <filesystem>
 #include <string_view>
-
-#ifndef Q_OS_WIN
-#include <array>
-#include <climits>
-#include <unistd.h>
-#endif
+#include <system_error>
 
 namespace quorvane {
 
@@ -104,12 +100,13 @@ std::u16string CurrentFolder()
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(QDir::currentPath()).toStdU16String();
 #else
-    // getcwd's own bytes: QDir would lose those that are not valid UTF-8. Linux refuses a
-    // longer current folder itself; a relative path is then left for the system to resolve.
-    std::array<char, PATH_MAX> buffer{};
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr)
+    // The path's own bytes: QDir would lose those that are not valid UTF-8. Without a current
+    // folder a relative path is left for the system to resolve.
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
         return {};
-    return TextFromNativeBytes(std::string_view(buffer.data()));
+    return TextFromNativeBytes(current.native());
 #endif
 }
 
