@@ -459,6 +459,33 @@ void MainWindow::dropItems(const std::vector<std::u16string>& items)
     loadFolder();
 }
 
+void MainWindow::openFolders(const std::vector<std::u16string>& paths)
+{
+    handle([this, &paths] {
+        if (paths.empty())
+            return;
+        for (const std::u16string& path : paths) {
+            const std::optional<PathAttributes> attributes = m_fileSystem.attributes(path);
+            if (attributes && attributes->directory) {
+                dropItems(paths);
+                return;
+            }
+        }
+        // Listing the path gives the reason: not a folder, missing, refused.
+        const std::u16string& path = paths.back();
+        std::vector<FolderEntry> entries;
+        const std::error_code error = m_fileSystem.listFolder(path, entries);
+        if (error) {
+            m_desktop.ShowNotice(FolderReadNotice(path, error));
+            return;
+        }
+        // It could be listed after all: a folder whose attributes could not be read.
+        m_state.FolderPath = path;
+        setStatusText(path);
+        loadFolder();
+    });
+}
+
 void MainWindow::openStatusText()
 {
     // A launch that fails leaves nothing to undo; the click simply opens nothing.

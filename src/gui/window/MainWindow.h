@@ -40,6 +40,11 @@ public:
     bool canUndo() const;
     QString statusText() const;
 
+    // The folders named when the program was started: the last folder among the paths loads
+    // as a drop of them would load it. When none is a folder, the window stays as it was and
+    // says why for the last path. Call it once the window is shown.
+    void openFolders(const std::vector<std::u16string>& paths);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
