@@ -1,7 +1,7 @@
 #include "core/filesystem/NativeFileSystem.h"
+#include "gui/desktop/CommandLine.h"
 #include "gui/desktop/QtDesktop.h"
 #include "gui/window/AppIcon.h"
-#include "gui/window/CommandLine.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/Translation.h"
 

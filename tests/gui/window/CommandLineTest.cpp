@@ -1,4 +1,4 @@
-#include "gui/window/CommandLine.h"
+#include "gui/desktop/CommandLine.h"
 
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/window/StatusBar.h"
