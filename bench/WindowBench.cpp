@@ -1,7 +1,8 @@
 // The window's costs, offscreen, each to the end of the paint that shows the result:
 //   quorvane_window_bench first-paint window|empty   from main to the first paint of Form1, or of
 //                                                    an empty QMainWindow
-//   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2 with COUNT chosen
+//   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2, in Text3 (修改后缀为)
+//                                                    and in Text4 (替换) with COUNT chosen
 //                                                    entries, and ">>" with COUNT candidates
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -124,8 +126,13 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     auto* chooseFolder = window.findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* moveAll = window.findChild<QPushButton*>(QStringLiteral("Command4"));
     auto* moveAllBack = window.findChild<QPushButton*>(QStringLiteral("Command7"));
+    auto* newSuffix = window.findChild<QLineEdit*>(QStringLiteral("Text3"));
+    auto* find = window.findChild<QLineEdit*>(QStringLiteral("Text4"));
+    auto* suffixOption = window.findChild<QRadioButton*>(QStringLiteral("Option2"));
+    auto* replaceOption = window.findChild<QRadioButton*>(QStringLiteral("Option3"));
     if (chosenView == nullptr || newName == nullptr || chooseFolder == nullptr ||
-        moveAll == nullptr || moveAllBack == nullptr) {
+        moveAll == nullptr || moveAllBack == nullptr || newSuffix == nullptr || find == nullptr ||
+        suffixOption == nullptr || replaceOption == nullptr) {
         std::fputs("window bench: a control is missing\n", stderr);
         return 1;
     }
@@ -151,25 +158,38 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     moveAll->click();
     QCoreApplication::processEvents();
 
-    newName->setFocus();
-    std::vector<double> keystrokes;
-    for (int i = 0; i < repeats * 4; ++i) {
-        const bool typing = i % 2 == 0;
-        watch.painted = false;
-        const auto start = Clock::now();
-        if (typing)
-            sendKey(newName, Qt::Key_T, QStringLiteral("t"));
-        else
-            sendKey(newName, Qt::Key_Backspace, QString());
-        waitForPaint(watch);
-        keystrokes.push_back(millisecondsSince(start));
-    }
+    // A key and a backspace in turn, each to the paint of the list it changes.
+    const auto typeInto = [&](QLineEdit* box, int key, const QString& text) {
+        box->setFocus();
+        std::vector<double> keystrokes;
+        for (int i = 0; i < repeats * 4; ++i) {
+            const bool typing = i % 2 == 0;
+            watch.painted = false;
+            const auto start = Clock::now();
+            if (typing)
+                sendKey(box, key, text);
+            else
+                sendKey(box, Qt::Key_Backspace, QString());
+            waitForPaint(watch);
+            keystrokes.push_back(millisecondsSince(start));
+        }
+        return median(keystrokes);
+    };
+    const double prefixKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     if (window.state().ChosenList.size() != count || newName->text() != QString()) {
         std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
         return 1;
     }
+    suffixOption->click();
+    QCoreApplication::processEvents();
+    const double suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
+    replaceOption->click();
+    QCoreApplication::processEvents();
+    const double replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
-    std::printf("window-keystroke %zu %.3f\n", count, median(keystrokes));
+    std::printf("window-keystroke %zu %.3f\n", count, prefixKey);
+    std::printf("window-keystroke-suffix %zu %.3f\n", count, suffixKey);
+    std::printf("window-keystroke-replace %zu %.3f\n", count, replaceKey);
     bench::RemoveFolder(folder);
     return 0;
 }
