@@ -387,8 +387,8 @@ private slots:
         QTest::newRow("light") << scheme(QColor(239, 239, 239), QColor(Qt::white),
                                          QColor(Qt::black), QColor(48, 140, 198))
                                << true;
-        QTest::newRow("qt6ct darker") << scheme(QColor(53, 53, 53), QColor(61, 61, 61),
-                                                QColor(220, 220, 220), QColor(20, 80, 130))
+        QTest::newRow("qt6ct darker") << scheme(QColor(34, 32, 32), QColor(61, 61, 61),
+                                                QColor(Qt::white), QColor(18, 96, 138))
                                       << false;
         QTest::newRow("Breeze Dark") << scheme(QColor(49, 54, 59), QColor(35, 38, 41),
                                                QColor(239, 240, 241), QColor(61, 174, 233))
