@@ -198,7 +198,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
 
 int main(int argc, char** argv)
 {
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "first-paint" &&
         (args[1] == "window" || args[1] == "empty" || args[1] == "labelled"))
