@@ -3,7 +3,9 @@
 //                                                    an empty QMainWindow
 //   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2, in Text3 (修改后缀为)
 //                                                    and in Text4 (替换) with COUNT chosen
-//                                                    entries, and ">>" with COUNT candidates
+//                                                    entries (on the wall, and "-thread": the
+//                                                    window thread's processor time), and ">>"
+//                                                    with COUNT candidates
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -26,8 +28,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +66,14 @@ void waitForPaint(PaintWatch& watch)
 {
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The time the calling thread has spent on a processor.
+double threadMilliseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -158,38 +170,53 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     moveAll->click();
     QCoreApplication::processEvents();
 
-    // A key and a backspace in turn, each to the paint of the list it changes.
+    // A key and a backspace in turn, each to the paint of the list it changes: the median time
+    // on the wall, and the median time the window's thread spent working, which a busy machine
+    // stretches far less.
+    struct Keystroke {
+        double wall;
+        double work;
+    };
     const auto typeInto = [&](QLineEdit* box, int key, const QString& text) {
         box->setFocus();
-        std::vector<double> keystrokes;
+        std::vector<double> walls;
+        std::vector<double> works;
         for (int i = 0; i < repeats * 4; ++i) {
             const bool typing = i % 2 == 0;
             watch.painted = false;
             const auto start = Clock::now();
+            const double workStart = threadMilliseconds();
             if (typing)
                 sendKey(box, key, text);
             else
                 sendKey(box, Qt::Key_Backspace, QString());
             waitForPaint(watch);
-            keystrokes.push_back(millisecondsSince(start));
+            works.push_back(threadMilliseconds() - workStart);
+            walls.push_back(millisecondsSince(start));
         }
-        return median(keystrokes);
+        return Keystroke{median(walls), median(works)};
     };
-    const double prefixKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
+    const Keystroke prefixKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     if (window.state().ChosenList.size() != count || newName->text() != QString()) {
         std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
         return 1;
     }
     suffixOption->click();
     QCoreApplication::processEvents();
-    const double suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
+    const Keystroke suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
     replaceOption->click();
     QCoreApplication::processEvents();
-    const double replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
+    const Keystroke replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
-    std::printf("window-keystroke %zu %.3f\n", count, prefixKey);
-    std::printf("window-keystroke-suffix %zu %.3f\n", count, suffixKey);
-    std::printf("window-keystroke-replace %zu %.3f\n", count, replaceKey);
+    const std::pair<const char*, Keystroke> keys[] = {
+        {"window-keystroke", prefixKey},
+        {"window-keystroke-suffix", suffixKey},
+        {"window-keystroke-replace", replaceKey},
+    };
+    for (const auto& [measure, keystroke] : keys)
+        std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);
+    for (const auto& [measure, keystroke] : keys)
+        std::printf("%s-thread %zu %.3f\n", measure, count, keystroke.work);
     bench::RemoveFolder(folder);
     return 0;
 }
