@@ -5,7 +5,7 @@
 //                                                    and in Text4 (替换) with COUNT chosen
 //                                                    entries (on the wall, and "-thread": the
 //                                                    window thread's processor time), and ">>"
-//                                                    with COUNT candidates
+//                                                    with COUNT candidates (the same two)
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -158,11 +158,14 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     }
 
     std::vector<double> moves;
+    std::vector<double> moveWorks;
     for (int i = 0; i < repeats; ++i) {
         watch.painted = false;
         const auto start = Clock::now();
+        const double workStart = threadMilliseconds();
         moveAll->click();
         waitForPaint(watch);
+        moveWorks.push_back(threadMilliseconds() - workStart);
         moves.push_back(millisecondsSince(start));
         moveAllBack->click();
         QCoreApplication::processEvents();
@@ -215,6 +218,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     };
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);
+    std::printf("window-move-all-thread %zu %.3f\n", count, median(moveWorks));
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s-thread %zu %.3f\n", measure, count, keystroke.work);
     bench::RemoveFolder(folder);
