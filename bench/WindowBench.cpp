@@ -1,8 +1,11 @@
 // The window's costs, offscreen, each to the end of the paint that shows the result:
 //   quorvane_window_bench first-paint window|empty   from main to the first paint of Form1, or of
 //                                                    an empty QMainWindow
-//   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2 with COUNT chosen
-//                                                    entries, and ">>" with COUNT candidates
+//   quorvane_window_bench lists COUNT [REPEATS]      a keystroke in Text2, in Text3 (修改后缀为)
+//                                                    and in Text4 (替换) with COUNT chosen
+//                                                    entries (on the wall, and "-thread": the
+//                                                    window thread's processor time), and ">>"
+//                                                    with COUNT candidates (the same two)
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -20,12 +23,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +66,14 @@ void waitForPaint(PaintWatch& watch)
 {
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The time the calling thread has spent on a processor.
+double threadMilliseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -124,8 +138,13 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     auto* chooseFolder = window.findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* moveAll = window.findChild<QPushButton*>(QStringLiteral("Command4"));
     auto* moveAllBack = window.findChild<QPushButton*>(QStringLiteral("Command7"));
+    auto* newSuffix = window.findChild<QLineEdit*>(QStringLiteral("Text3"));
+    auto* find = window.findChild<QLineEdit*>(QStringLiteral("Text4"));
+    auto* suffixOption = window.findChild<QRadioButton*>(QStringLiteral("Option2"));
+    auto* replaceOption = window.findChild<QRadioButton*>(QStringLiteral("Option3"));
     if (chosenView == nullptr || newName == nullptr || chooseFolder == nullptr ||
-        moveAll == nullptr || moveAllBack == nullptr) {
+        moveAll == nullptr || moveAllBack == nullptr || newSuffix == nullptr || find == nullptr ||
+        suffixOption == nullptr || replaceOption == nullptr) {
         std::fputs("window bench: a control is missing\n", stderr);
         return 1;
     }
@@ -139,11 +158,14 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     }
 
     std::vector<double> moves;
+    std::vector<double> moveWorks;
     for (int i = 0; i < repeats; ++i) {
         watch.painted = false;
         const auto start = Clock::now();
+        const double workStart = threadMilliseconds();
         moveAll->click();
         waitForPaint(watch);
+        moveWorks.push_back(threadMilliseconds() - workStart);
         moves.push_back(millisecondsSince(start));
         moveAllBack->click();
         QCoreApplication::processEvents();
@@ -151,25 +173,54 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     moveAll->click();
     QCoreApplication::processEvents();
 
-    newName->setFocus();
-    std::vector<double> keystrokes;
-    for (int i = 0; i < repeats * 4; ++i) {
-        const bool typing = i % 2 == 0;
-        watch.painted = false;
-        const auto start = Clock::now();
-        if (typing)
-            sendKey(newName, Qt::Key_T, QStringLiteral("t"));
-        else
-            sendKey(newName, Qt::Key_Backspace, QString());
-        waitForPaint(watch);
-        keystrokes.push_back(millisecondsSince(start));
-    }
+    // A key and a backspace in turn, each to the paint of the list it changes: the median time
+    // on the wall, and the median time the window's thread spent working, which a busy machine
+    // stretches far less.
+    struct Keystroke {
+        double wall;
+        double work;
+    };
+    const auto typeInto = [&](QLineEdit* box, int key, const QString& text) {
+        box->setFocus();
+        std::vector<double> walls;
+        std::vector<double> works;
+        for (int i = 0; i < repeats * 4; ++i) {
+            const bool typing = i % 2 == 0;
+            watch.painted = false;
+            const auto start = Clock::now();
+            const double workStart = threadMilliseconds();
+            if (typing)
+                sendKey(box, key, text);
+            else
+                sendKey(box, Qt::Key_Backspace, QString());
+            waitForPaint(watch);
+            works.push_back(threadMilliseconds() - workStart);
+            walls.push_back(millisecondsSince(start));
+        }
+        return Keystroke{median(walls), median(works)};
+    };
+    const Keystroke prefixKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     if (window.state().ChosenList.size() != count || newName->text() != QString()) {
         std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
         return 1;
     }
+    suffixOption->click();
+    QCoreApplication::processEvents();
+    const Keystroke suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
+    replaceOption->click();
+    QCoreApplication::processEvents();
+    const Keystroke replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
-    std::printf("window-keystroke %zu %.3f\n", count, median(keystrokes));
+    const std::pair<const char*, Keystroke> keys[] = {
+        {"window-keystroke", prefixKey},
+        {"window-keystroke-suffix", suffixKey},
+        {"window-keystroke-replace", replaceKey},
+    };
+    for (const auto& [measure, keystroke] : keys)
+        std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);
+    std::printf("window-move-all-thread %zu %.3f\n", count, median(moveWorks));
+    for (const auto& [measure, keystroke] : keys)
+        std::printf("%s-thread %zu %.3f\n", measure, count, keystroke.work);
     bench::RemoveFolder(folder);
     return 0;
 }
@@ -178,7 +229,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
 
 int main(int argc, char** argv)
 {
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "first-paint" &&
         (args[1] == "window" || args[1] == "empty" || args[1] == "labelled"))

@@ -232,15 +232,21 @@ if window.exists() and window.read_text().strip():
     for line in window.read_text().splitlines():
         measure, count, ms = line.split()
         figures.setdefault((measure, int(count)), []).append(float(ms))
-    out("| files | keystroke in Text2 to the next paint of List1 | \">>\" to the next paint of List1 |")
-    out("|---:|---:|---:|")
+    keys = (("window-keystroke", "Text2"), ("window-keystroke-suffix", "Text3"),
+            ("window-keystroke-replace", "Text4"))
+    def shownMedian(values):
+        return '–' if not values else f'{statistics.median(values):.2f} ms'
+    out("| files | " + " | ".join(f"keystroke in {box} to the next paint of List1" for _, box in keys) +
+        " | \">>\" to the next paint of List1 |")
+    out("|---:|---:|---:|---:|---:|")
     for n in sizes:
-        k = figures.get(("window-keystroke", n))
-        m = figures.get(("window-move-all", n))
-        out(f"| {n:,} | {'–' if not k else f'{statistics.median(k):.2f} ms'} | {'–' if not m else f'{statistics.median(m):.2f} ms'} |")
-    k = figures.get(("window-keystroke", 100000))
+        cells = [shownMedian(figures.get((measure, n))) for measure, _ in keys]
+        cells.append(shownMedian(figures.get(("window-move-all", n))))
+        out(f"| {n:,} | " + " | ".join(cells) + " |")
+    for measure, box in keys:
+        k = figures.get((measure, 100000))
+        target(f"keystroke in {box} ≤ 16 ms to the next paint", k and statistics.median(k), 16, shownMedian(k))
     m = figures.get(("window-move-all", 100000))
-    target("keystroke ≤ 16 ms to the next paint", k and statistics.median(k), 16, "–" if not k else f"{statistics.median(k):.2f} ms")
     target("\">>\" ≤ 100 ms to the next paint", m and statistics.median(m), 100, "–" if not m else f"{statistics.median(m):.2f} ms")
     fw = figures.get(("first-paint-window", 0))
     fe = figures.get(("first-paint-empty", 0))
@@ -259,7 +265,9 @@ if window.exists() and window.read_text().strip():
             target("first paint ≤ 1.3 × a QMainWindow with one caption", rl, 1.3, f"{rl:.2f} ×")
 else:
     out("Not measured in this run: the window did not build.")
-    for what in ("keystroke ≤ 16 ms to the next paint", "\">>\" ≤ 100 ms to the next paint",
+    for what in ("keystroke in Text2 ≤ 16 ms to the next paint",
+                 "keystroke in Text3 ≤ 16 ms to the next paint",
+                 "keystroke in Text4 ≤ 16 ms to the next paint", "\">>\" ≤ 100 ms to the next paint",
                  "first paint ≤ 1.3 × an empty QMainWindow"):
         target(what, None, 0, "–")
 out("")

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
@@ -21,6 +22,26 @@
 #include <memory>
 
 namespace quorvane {
+
+// What a screen reader reads of a list: each row's accessible name. Offscreen no reader is
+// attached to keep Qt's accessible list in step with a reset model, so every reading starts
+// with a fresh one, as a reader that has just attached would.
+inline QStringList ReadAloud(QAbstractItemView* list)
+{
+    if (QAccessibleInterface* stale = QAccessible::queryAccessibleInterface(list))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stale));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface* table =
+        accessible != nullptr ? accessible->tableInterface() : nullptr;
+    if (table == nullptr)
+        return {QStringLiteral("<no accessible list>")};
+    QStringList result;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QAccessibleInterface* cell = table->cellAt(row, 0);
+        result << (cell != nullptr ? cell->text(QAccessible::Name) : QStringLiteral("<none>"));
+    }
+    return result;
+}
 
 // The real window with a scripted desktop, shown, with both models under watch. Its clock
 // moves only when the test (or a slow fake) moves it.

@@ -2,12 +2,14 @@
 
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
+#include "gui/window/ReadableColour.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QIcon>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <limits>
@@ -17,6 +19,10 @@ namespace quorvane {
 namespace {
 
 constexpr int markSize = 14;
+// What a fixed colour (text or mark) must reach against the list's background, as WCAG 2 asks
+// of text and of the marks that carry meaning.
+constexpr double textContrast = 4.5;
+constexpr double markContrast = 3.0;
 
 QIcon warningMark()
 {
@@ -25,19 +31,21 @@ QIcon warningMark()
 }
 
 // A quiet grey dot: the entry keeps its name.
-QIcon unchangedMark()
+QIcon unchangedMark(const QColor& colour)
 {
-    static const QIcon icon = [] {
-        QPixmap pixmap(markSize, markSize);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(160, 160, 160));
-        painter.drawEllipse(QRectF(4, 4, markSize - 8, markSize - 8));
-        return QIcon(pixmap);
-    }();
-    return icon;
+    QPixmap pixmap(markSize, markSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(4, 4, markSize - 8, markSize - 8));
+    return QIcon(pixmap);
+}
+
+QColor qColour(Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 } // namespace
@@ -45,12 +53,26 @@ QIcon unchangedMark()
 ListModel::ListModel(const EntryList& entries, const ListColour& colour, QObject* parent)
     : QAbstractListModel(parent), m_entries(entries), m_colour(colour)
 {
+    followPalette(QGuiApplication::palette());
 }
 
 void ListModel::showPlan(const RenameState& state, const RenamePlan& plan)
 {
     m_state = &state;
     m_plan = &plan;
+}
+
+void ListModel::followPalette(const QPalette& palette)
+{
+    const QColor background = palette.color(QPalette::Active, QPalette::Base);
+    if (background == m_background && !m_unchangedMark.isNull())
+        return;
+    m_background = background;
+    m_preview = ReadableOn(qColour(PreviewColour), background, textContrast);
+    m_unchangedMark = unchangedMark(ReadableOn(QColor(160, 160, 160), background, markContrast));
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0), index(rows - 1), {Qt::ForegroundRole, Qt::DecorationRole});
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const
@@ -70,14 +92,55 @@ const Verdict* ListModel::verdictAt(int row) const
     return &m_plan->verdicts[static_cast<std::size_t>(row)];
 }
 
+// The entry's file as it is named on disk.
+std::u16string_view ListModel::fileName(std::size_t row) const
+{
+    return row < m_state->OldPathList.size() ? NameOfPath(m_state->OldPathList[row])
+                                             : std::u16string_view(m_entries[row]);
+}
+
+// The name the run gives the entry. In Prefix mode the entries are the previews themselves;
+// in the other modes, where the run would refuse, every file keeps its name.
+QString ListModel::shownName(std::size_t row) const
+{
+    if (m_state == nullptr || m_state->RenameMode == RenameMode::Prefix)
+        return QString::fromStdU16String(m_entries[row]);
+    if (verdictAt(static_cast<int>(row)) == nullptr)
+        return QString::fromStdU16String(std::u16string(fileName(row)));
+    std::u16string buffer;
+    const std::u16string_view name = NewNameIn(*m_state, row, buffer);
+    return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QVariant ListModel::foreground(std::size_t row) const
+{
+    if (m_state != nullptr) {
+        if (const Verdict* verdict = verdictAt(static_cast<int>(row)))
+            return *verdict == Verdict::Unchanged ? QVariant() : QVariant(QBrush(m_preview));
+        if (m_state->RenameMode != RenameMode::Prefix)
+            return {};
+    }
+    return listColour();
+}
+
+QVariant ListModel::listColour() const
+{
+    if (!m_colour)
+        return {};
+    if (*m_colour == PreviewColour)
+        return QBrush(m_preview);
+    // A fixed colour that the background would hide gives way to the list's own text colour.
+    const QColor colour = qColour(*m_colour);
+    if (ContrastRatio(colour, m_background) < textContrast)
+        return {};
+    return QBrush(colour);
+}
+
 QString ListModel::planTip(int row, Verdict verdict) const
 {
     const auto position = static_cast<std::size_t>(row);
-    const std::u16string_view oldName = position < m_state->OldPathList.size()
-                                            ? NameOfPath(m_state->OldPathList[position])
-                                            : std::u16string_view(m_entries[position]);
-    QString tip = QString::fromStdU16String(std::u16string(oldName)) + QStringLiteral(" → ") +
-                  QString::fromStdU16String(NewName(*m_state, position));
+    QString tip = QString::fromStdU16String(std::u16string(fileName(position))) +
+                  QStringLiteral(" → ") + QString::fromStdU16String(NewName(*m_state, position));
     if (verdict != Verdict::Renamed)
         tip += QLatin1Char('\n') + QString::fromStdU16String(ReasonOfVerdict(verdict));
     return tip;
@@ -91,21 +154,19 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdU16String(m_entries[row]);
+        return shownName(row);
     case Qt::ForegroundRole:
-        if (m_colour)
-            return QBrush(QColor(m_colour->red, m_colour->green, m_colour->blue));
-        return {};
+        return foreground(row);
     case Qt::ToolTipRole:
         if (const Verdict* verdict = verdictAt(index.row()))
             return planTip(index.row(), *verdict);
-        return QString::fromStdU16String(m_entries[row]);
+        return shownName(row);
     case Qt::DecorationRole:
         if (const Verdict* verdict = verdictAt(index.row())) {
             if (IsFailure(*verdict))
                 return warningMark();
             if (*verdict == Verdict::Unchanged)
-                return unchangedMark();
+                return m_unchangedMark;
         }
         return {};
     case VerdictRole:
@@ -127,21 +188,13 @@ void ListModel::endRebuild()
     endResetModel();
 }
 
-void ListModel::rewritten()
+void ListModel::planChanged()
 {
     const int rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1),
                          {Qt::DisplayRole, Qt::ForegroundRole, Qt::DecorationRole, Qt::ToolTipRole,
                           VerdictRole});
-}
-
-void ListModel::planChanged()
-{
-    const int rows = rowCount();
-    if (rows > 0)
-        emit dataChanged(index(0), index(rows - 1),
-                         {Qt::DecorationRole, Qt::ToolTipRole, VerdictRole});
 }
 
 } // namespace quorvane

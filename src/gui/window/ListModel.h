@@ -4,13 +4,18 @@
 #include "core/state/RenameState.h"
 
 #include <QAbstractListModel>
+#include <QColor>
+#include <QIcon>
+#include <string_view>
 
 namespace quorvane {
 
 // One list of RenameState as the view sees it, in the list's colour, each entry's whole text
 // as its tooltip. The model only reads the state; the window tells it when the list has
-// changed. The chosen list also shows the plan of the run: a mark on each entry that the run
-// would fail or leave unchanged, and "old → new" with the reason in its tooltip.
+// changed. The chosen list also shows the plan of the run: each entry under the name the run
+// gives it, a changing name in the preview colour, a mark on each entry that the run would
+// fail or leave unchanged, and "old → new" with the reason in its tooltip. The colours are
+// kept readable on the list's background.
 class ListModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -22,6 +27,8 @@ public:
 
     // Shows the plan of the run made from `state`; both outlive the model.
     void showPlan(const RenameState& state, const RenamePlan& plan);
+    // The palette of the list that shows the model, whose background the colours must suit.
+    void followPalette(const QPalette& palette);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -29,20 +36,25 @@ public:
     // The list is about to be rebuilt, and has been: entries came, went or moved.
     void beginRebuild();
     void endRebuild();
-    // The entries were rewritten in place (a preview), and the plan with them; the count is
-    // unchanged.
-    void rewritten();
-    // The plan was made afresh.
+    // The plan was made afresh, after a change of the texts, the mode or the entries in place
+    // (a preview): the names shown follow it. The count is unchanged.
     void planChanged();
 
 private:
     const Verdict* verdictAt(int row) const;
+    std::u16string_view fileName(std::size_t row) const;
+    QString shownName(std::size_t row) const;
+    QVariant foreground(std::size_t row) const;
+    QVariant listColour() const;
     QString planTip(int row, Verdict verdict) const;
 
     const EntryList& m_entries;
     const ListColour& m_colour;
     const RenameState* m_state = nullptr;
     const RenamePlan* m_plan = nullptr;
+    QColor m_background;
+    QColor m_preview;
+    QIcon m_unchangedMark;
 };
 
 } // namespace quorvane

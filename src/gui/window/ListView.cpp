@@ -1,6 +1,7 @@
 #include "gui/window/ListView.h"
 
 #include "gui/desktop/DroppedItems.h"
+#include "gui/window/ListModel.h"
 
 #include <QDropEvent>
 #include <QHelpEvent>
@@ -41,6 +42,23 @@ ListView::ListView(QWidget* parent) : QListView(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+void ListView::setModel(QAbstractItemModel* model)
+{
+    QListView::setModel(model);
+    if (auto* listModel = qobject_cast<ListModel*>(model))
+        listModel->followPalette(palette());
+}
+
+void ListView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    // A desktop switched to a dark scheme while the window is open.
+    if (event->type() == QEvent::PaletteChange) {
+        if (auto* listModel = qobject_cast<ListModel*>(model()))
+            listModel->followPalette(palette());
+    }
 }
 
 bool ListView::viewportEvent(QEvent* event)

@@ -499,7 +499,7 @@ void MainWindow::newNameEdited(const QString& text)
         return;
     SetNewNameText(m_state, std::move(value));
     m_plan = PlanRename(m_state);
-    m_chosenModel->rewritten(); // names and marks in one repaint
+    m_chosenModel->planChanged(); // names and marks in one repaint
 }
 
 void MainWindow::showSelections()

@@ -853,8 +853,8 @@ private slots:
         QCOMPARE(harness.desktop.texts(FakeDesktop::Service::Notice).size(), 3u);
     }
 
-    // The chosen list marks what the run would fail or leave, and tells why in the tooltip,
-    // without touching its names or colour; the marks follow every change.
+    // The chosen list marks what the run would fail or leave, and tells why in the tooltip;
+    // the marks follow every change.
     void theChosenListShowsThePlan()
     {
         FakeFileSystem fileSystem;
@@ -888,8 +888,7 @@ private slots:
         QVERIFY(!marked(1));
         QCOMPARE(tip(0).toString(), QStringLiteral("a.txt → a.md\n目标文件已存在"));
         QCOMPARE(tip(1).toString(), QStringLiteral("b.txt → b.md"));
-        QCOMPARE(harness.entries("List1"), (QStringList{"a.txt", "b.txt"}));
-        QVERIFY(!chosen->index(0, 0).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.md", "b.md"}));
 
         // The mark sits at the end of the row; an unmarked row has nothing there.
         QListView* view = harness.view("List1");
@@ -926,10 +925,89 @@ private slots:
 
         harness.desktop.answers = {DialogAnswer::Cancel};
         harness.click("Command3"); // after the run the marks describe the refreshed list
-        QCOMPARE(harness.entries("List1"), (QStringList{"a.md", "a.txt", "b.txt"}));
+        // a.txt is shown under the name it would take, beside the b.txt that holds it.
+        QCOMPARE(harness.entries("List1"), (QStringList{"b.md", "b.txt", "b.txt"}));
         QCOMPARE(verdict(0).toInt(), int(Verdict::Renamed)); // a.md -> b.md
         QCOMPARE(verdict(1).toInt(), int(Verdict::TargetExists));
         QCOMPARE(verdict(2).toInt(), int(Verdict::Unchanged));
+    }
+
+    // In every mode the chosen list shows, as a screen reader reads it, the name the run will
+    // give each file: a changing name in the preview colour, a name that stays in the list's
+    // own; where the mode's text is missing, the files' own names. The run then does just that.
+    void everyModeShowsTheNamesOfTheRun()
+    {
+        WindowOnFolder folder{u"a_b.txt", u"c.txt", u"IMG_01.JPG"};
+        Harness& harness = folder.harness;
+        QListView* list = harness.view("List1");
+        harness.click("Command4");
+        const QStringList own{"a_b.txt", "c.txt", "IMG_01.JPG"};
+        const QStringList suffixed{"a_b.bak", "c.bak", "IMG_01.bak"};
+        const QStringList replaced{"a-b.txt", "c.txt", "IMG-01.JPG"};
+        struct Step {
+            const char* control; // an option to choose, or a box to type into
+            const char* typed;   // nullptr empties the box
+            QStringList shown;
+        };
+        const Step steps[] = {
+            {"Option2", "", own},
+            {"Text3", "b", {"a_b.b", "c.b", "IMG_01.b"}},
+            {"Text3", "ak", suffixed},
+            {"Option3", "", own},
+            {"Text4", "_", {"ab.txt", "c.txt", "IMG01.JPG"}},
+            {"Text5", "-", replaced},
+            {"Option1", "", own},
+            {"Text2", "t", {"t1.txt", "t2.txt", "t3.JPG"}},
+            {"Option2", "", suffixed},
+            {"Text3", nullptr, own}, // the list still holds the previews of 修改前缀为
+            {"Text3", "bak", suffixed},
+            {"Option3", "", replaced},
+            {"Text4", nullptr, own},
+            {"Text4", "_", replaced},
+        };
+        QAbstractItemModel* chosen = harness.view("List1")->model();
+        for (const Step& step : steps) {
+            const QString where = QString::fromLatin1(step.control) + QLatin1Char(' ') +
+                                  QString::fromUtf8(step.typed ? step.typed : "<emptied>");
+            if (QString::fromLatin1(step.control).startsWith(QLatin1String("Option"))) {
+                harness.get<QRadioButton>(step.control)->click();
+            } else if (step.typed == nullptr) {
+                QLineEdit* box = harness.box(step.control);
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QVERIFY(box->text().isEmpty());
+            } else {
+                QTest::keyClicks(harness.box(step.control), QString::fromUtf8(step.typed));
+            }
+            QVERIFY2(ReadAloud(list) == step.shown, qPrintable(where));
+            QVERIFY2(harness.entries("List1") == step.shown, qPrintable(where));
+            for (int row = 0; row < 3; ++row) {
+                const QModelIndex index = chosen->index(row, 0);
+                const QVariant colour = index.data(Qt::ForegroundRole);
+                if (step.shown[row] == own[row])
+                    QVERIFY2(!colour.isValid(), qPrintable(where));
+                else
+                    QVERIFY2(colour.value<QBrush>().color() == darkRed, qPrintable(where));
+                // The tip names the file and its new name, or, with no plan, what is shown.
+                const QString tip = index.data(Qt::ToolTipRole).toString();
+                QVERIFY2(tip == step.shown[row] ||
+                             tip.startsWith(own[row] + QStringLiteral(" → ") + step.shown[row]),
+                         qPrintable(where + QStringLiteral(": ") + tip));
+            }
+        }
+
+        harness.select("List1", 0);
+        harness.click("Command10"); // the names move with their files
+        QCOMPARE(ReadAloud(list), (QStringList{"c.txt", "a-b.txt", "IMG-01.JPG"}));
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3");
+        QCOMPARE(folder.temp.fileNames(),
+                 (std::vector<std::u16string>{u"IMG-01.JPG", u"a-b.txt", u"c.txt"}));
+        // The files now hold the names the list showed: they stay, in the list's own colour.
+        QCOMPARE(ReadAloud(list), replaced);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(!chosen->index(row, 0).data(Qt::ForegroundRole).isValid());
     }
 
     // Ctrl+Z and the lists' menu undo the last run after asking; one level, kept in memory.

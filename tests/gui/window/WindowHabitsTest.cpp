@@ -1,6 +1,7 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/desktop/QtDesktop.h"
 #include "gui/window/MainWindow.h"
+#include "gui/window/MarkDelegate.h"
 #include "gui/window/Translation.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
@@ -12,11 +13,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace quorvane;
@@ -141,6 +145,59 @@ int runWholeSession(int argc, char** argv)
         work.fileNames() == std::vector<std::u16string>{u"trip1.txt", u"trip2.txt"};
     return renamed ? 0 : 1;
 }
+
+// The contrast of two colours by WCAG 2's formula, from 1 to 21.
+double contrast(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+               0.0722 * linear(colour.blue());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// A desktop's colour scheme as an application palette.
+QPalette scheme(QColor window, QColor base, QColor text, QColor highlight)
+{
+    QPalette palette(window.lighter(110), window);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, base.lighter(108));
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, QColor(Qt::white));
+    }
+    return palette;
+}
+
+// Sets an application palette for as long as it lives. The widgets take it up from posted
+// events, as they do when the desktop changes its scheme.
+class ApplicationPalette {
+public:
+    explicit ApplicationPalette(const QPalette& palette) : m_saved(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+    }
+    ~ApplicationPalette()
+    {
+        QApplication::setPalette(m_saved);
+        QCoreApplication::sendPostedEvents();
+    }
+    ApplicationPalette(const ApplicationPalette&) = delete;
+    ApplicationPalette& operator=(const ApplicationPalette&) = delete;
+
+private:
+    QPalette m_saved;
+};
 
 } // namespace
 
@@ -321,6 +378,85 @@ private slots:
                  (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
         harness.select("List4", 1);
         QCOMPARE(harness.window.state().CandidateSelection, Selection(1));
+    }
+
+    void previewAndMarksReadOnEveryPalette_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("light");
+        QTest::newRow("light") << scheme(QColor(239, 239, 239), QColor(Qt::white),
+                                         QColor(Qt::black), QColor(48, 140, 198))
+                               << true;
+        QTest::newRow("qt6ct darker") << scheme(QColor(34, 32, 32), QColor(61, 61, 61),
+                                                QColor(Qt::white), QColor(18, 96, 138))
+                                      << false;
+        QTest::newRow("Breeze Dark") << scheme(QColor(49, 54, 59), QColor(35, 38, 41),
+                                               QColor(239, 240, 241), QColor(61, 174, 233))
+                                     << false;
+        QTest::newRow("black") << scheme(QColor(20, 20, 20), QColor(Qt::black), QColor(Qt::white),
+                                         QColor(61, 174, 233))
+                               << false;
+        // Where lightening cannot reach the contrast, the red darkens instead.
+        QTest::newRow("mid grey") << scheme(QColor(160, 160, 160), QColor(150, 150, 150),
+                                            QColor(Qt::black), QColor(40, 40, 120))
+                                  << false;
+    }
+
+    // The window is open when the desktop changes its scheme; the lists follow, and the
+    // preview, the marks and the left list's text stay readable on the list's background.
+    void previewAndMarksReadOnEveryPalette()
+    {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, light);
+        WindowOnFolder folder{u"a_b.txt", u"c.txt", u"x.txt"};
+        WindowHarness& harness = folder.harness;
+        harness.select("List4", 0);
+        harness.click("Command5");
+        harness.select("List4", 0);
+        harness.click("Command5"); // x.txt stays on the left, in the colour a load gives it
+        harness.get<QRadioButton>("Option3")->click();
+        QTest::keyClicks(harness.box("Text4"), QStringLiteral("_"));
+        QTest::keyClicks(harness.box("Text5"), QStringLiteral("-"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"a-b.txt", "c.txt"}));
+
+        const ApplicationPalette applied(palette);
+        QListView* chosenView = harness.view("List1");
+        QListView* candidateView = harness.view("List4");
+        const QColor base = palette.color(QPalette::Base);
+        QCOMPARE(chosenView->palette().color(QPalette::Base), base);
+        QCOMPARE(candidateView->palette().color(QPalette::Base), base);
+        const auto shownColour = [&](QListView* view, int row) {
+            const QVariant colour = view->model()->index(row, 0).data(Qt::ForegroundRole);
+            return colour.isValid() ? colour.value<QBrush>().color()
+                                    : view->palette().color(QPalette::Text);
+        };
+
+        const QColor preview = shownColour(chosenView, 0);
+        QVERIFY2(contrast(preview, base) >= 4.5, qPrintable(preview.name()));
+        QCOMPARE(preview.hslHue(), QColor(192, 0, 0).hslHue());
+        QCOMPARE(preview.hslSaturation(), QColor(192, 0, 0).hslSaturation());
+        if (light)
+            QCOMPARE(preview, QColor(192, 0, 0));
+        // The entry that keeps its name is drawn in the list's own text colour.
+        QVERIFY(!chosenView->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
+        QVERIFY(contrast(shownColour(candidateView, 0), base) >= 4.5);
+
+        // The grey mark, as the list paints it.
+        const QImage shown = chosenView->viewport()->grab().toImage();
+        const QRect mark =
+            MarkDelegate::markRect(chosenView->visualRect(chosenView->model()->index(1, 0)));
+        QCOMPARE(QColor(shown.pixel(mark.left() - 1, mark.center().y())), base);
+        const QColor dot = shown.pixel(mark.center());
+        QVERIFY2(contrast(dot, base) >= 3.0, qPrintable(dot.name()));
+
+        // 修改前缀为 keeps its preview colour in the list, readable too.
+        harness.get<QRadioButton>("Option1")->click();
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("t"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"t1.txt", "t2.txt"}));
+        QCOMPARE(shownColour(chosenView, 0), preview);
+        QTest::keyClick(harness.box("Text2"), Qt::Key_Backspace); // no plan: the list's colour
+        QCOMPARE(harness.entries("List1"), (QStringList{"1.txt", "2.txt"}));
+        QCOMPARE(shownColour(chosenView, 0), preview);
     }
 
     void everyControlHasAChineseAccessibleName()
