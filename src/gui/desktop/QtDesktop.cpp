@@ -21,11 +21,14 @@ namespace {
 
 constexpr std::u16string_view launcherPrefix = u"explorer ";
 
+#ifndef Q_OS_WIN
+// Explorer opens a web address itself; elsewhere it goes to the browser, not the file manager.
 bool isWebAddress(const QString& argument)
 {
     return argument.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
            argument.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
+#endif
 
 // A window manager shortens a caption that does not fit ("Qu… ane"): the box is made wide
 // enough for its caption, beside the title bar's icon and buttons, and never narrower than this.

@@ -1,6 +1,7 @@
 #include "gui/window/MainWindow.h"
 
 #include "core/filesystem/NativeFileSystem.h"
+#include "core/filesystem/PathSeparator.h"
 #include "core/state/NameOrder.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/ListModel.h"
@@ -10,6 +11,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
+#include "support/UnderWine.h"
 #include "support/WindowHarness.h"
 
 #include <QAbstractItemModelTester>
@@ -172,7 +174,9 @@ bool shownInTime(std::chrono::milliseconds elapsed)
 std::u16string photo(std::size_t i)
 {
     const std::string digits = std::to_string(1000 + i).substr(1);
-    return u"a" + std::u16string(digits.begin(), digits.end()) + u".jpg";
+    std::u16string name = u"a";
+    name.append(digits.begin(), digits.end());
+    return name + u".jpg";
 }
 
 QStringList sortedNames(const FakeFileSystem& fileSystem, const std::u16string& folder)
@@ -470,7 +474,8 @@ private slots:
         FakeFileSystem fileSystem;
         fileSystem.addFile(u"/photos", u"a.jpg", "a");
         fileSystem.addFile(u"/photos", u"b.jpg", "b");
-        fileSystem.failRename(u"/photos/a.jpg", std::make_error_code(std::errc::permission_denied));
+        fileSystem.failRename(std::u16string(u"/photos") + PathSeparator + u"a.jpg",
+                              std::make_error_code(std::errc::permission_denied));
         Harness harness(fileSystem);
         harness.choose(u"/photos");
         harness.click("Command4");
@@ -530,13 +535,13 @@ private slots:
 
         QStringList paths;
         for (const QString& item : items)
-            paths << root + "/" + item;
+            paths << root + QChar(PathSeparator) + item;
         std::unique_ptr<QMimeData> data(urlsOf(paths));
         Qt::DropAction action = Qt::IgnoreAction;
         QVERIFY(harness.drop(qPrintable(list), *data, &action));
         QCOMPARE(action, Qt::CopyAction); // never a move: the source keeps its files
 
-        const QString folder = loaded.isEmpty() ? QString() : root + "/" + loaded;
+        const QString folder = loaded.isEmpty() ? QString() : root + QChar(PathSeparator) + loaded;
         QCOMPARE(qs(harness.window.state().FolderPath), folder);
         QCOMPARE(harness.window.statusText(), folder);
         QCOMPARE(harness.entries("List4"), candidates);
@@ -630,7 +635,8 @@ private slots:
         // Each chosen entry still pairs with its own file.
         QCOMPARE(state.OldPathList.size(), state.ChosenList.size());
         for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
-            QCOMPARE(qs(state.OldPathList[i]), qs(temp.text()) + "/" + qs(state.ChosenList[i]));
+            QCOMPARE(qs(state.OldPathList[i]),
+                     qs(temp.text()) + QChar(PathSeparator) + qs(state.ChosenList[i]));
     }
 
     void clearAllEmptiesTheWorkAndRefreshThenAsksForAFolder()
@@ -819,6 +825,8 @@ private slots:
     // Choosing, dropping or refreshing a folder that cannot be read says so, with the reason.
     void anUnreadableFolderIsTold()
     {
+        QUORVANE_SKIP_UNDER_WINE("under Wine the Windows port names a file read as a folder "
+                                 "\"文件名不允许\" (ERROR_DIRECTORY), not \"不是文件夹\"");
         TempFolder temp;
         temp.write(u"a.txt");
         NativeFileSystem fileSystem;
@@ -1013,6 +1021,8 @@ private slots:
     // Ctrl+Z and the lists' menu undo the last run after asking; one level, kept in memory.
     void theLastRunCanBeUndone()
     {
+        QUORVANE_SKIP_UNDER_WINE(
+            "Ctrl+Z needs an active window, which offscreen under Wine never has");
         TempFolder temp;
         temp.write(u"a.jpg", "A");
         temp.write(u"b.png", "B");
@@ -1127,6 +1137,9 @@ private slots:
     void longWorkShowsItsProgressAndCanBeStopped()
     {
         QFETCH(QString, work);
+        if (work == QLatin1String("undo"))
+            QUORVANE_SKIP_UNDER_WINE(
+                "Ctrl+Z needs an active window, which offscreen under Wine never has");
         QFETCH(bool, byEscape);
         constexpr std::size_t files = 400;
         const auto delay = std::chrono::milliseconds(3); // the whole work takes 1.2 s
@@ -1218,6 +1231,8 @@ private slots:
     // Work that ends within 500 ms never shows the dialog: 300 entries of 1 ms each.
     void shortWorkShowsNoProgress()
     {
+        QUORVANE_SKIP_UNDER_WINE(
+            "Ctrl+Z needs an active window, which offscreen under Wine never has");
         FakeFileSystem fileSystem;
         for (std::size_t i = 0; i < 300; ++i)
             fileSystem.addFile(u"/f", photo(i));

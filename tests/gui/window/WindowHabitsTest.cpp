@@ -5,6 +5,7 @@
 #include "gui/window/Translation.h"
 #include "support/FakeFileSystem.h"
 #include "support/TempFolder.h"
+#include "support/UnderWine.h"
 #include "support/WindowHarness.h"
 
 #include <QAccessible>
@@ -263,6 +264,8 @@ private slots:
 
     void listHintIsSteadyOverTheWindowsLists()
     {
+        QUORVANE_SKIP_UNDER_WINE(
+            "tooltips need an active window, which offscreen under Wine never has");
         WindowOnFolder folder({u"a.txt", u"b.txt"});
         WindowHarness& harness = folder.harness;
         harness.select("List4", 0);
@@ -277,6 +280,8 @@ private slots:
 
     void entryHintAndListHintAreSteady()
     {
+        QUORVANE_SKIP_UNDER_WINE(
+            "tooltips need an active window, which offscreen under Wine never has");
         NativeFileSystem fileSystem;
         WindowHarness harness(fileSystem);
         QListView* list = harness.view("List1");
