@@ -69,11 +69,16 @@ bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
 // no-op, so such a rename passes through a temporary name; on a failure the file goes back.
 std::error_code renameThroughTemporary(const std::wstring& from, const std::wstring& to)
 {
+    const std::wstring folder(to.substr(0, to.size() - lastComponent(to).size()));
+    const std::u16string newName = TextFromWide(lastComponent(to));
+    // Where the folder is deep, the temporary name gives up the new name's start to fit.
+    const std::size_t room = folder.size() < 259 ? 259 - folder.size() : 0;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        // Short, so that it fits wherever the new name fits.
+        const std::string tag =
+            std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
         const std::wstring temporary =
-            std::wstring(to.substr(0, to.size() - lastComponent(to).size())) + L"~quorvane" +
-            std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+            folder + WideFromText(TemporaryName(newName, std::u16string(tag.begin(), tag.end()),
+                                                room < 255 ? room : 255));
         if (!::MoveFileExW(from.c_str(), temporary.c_str(), 0)) {
             const std::error_code error = errorFromWindows(::GetLastError());
             if (error == std::errc::file_exists)
@@ -131,6 +136,13 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         result = errorFromWindows(code);
     ::FindClose(find);
     return result;
+}
+
+// Windows folds case and keeps its own rules for names everywhere.
+FolderNaming NativeFileSystem::folderNaming(const std::u16string&, std::u16string_view,
+                                            std::u16string_view)
+{
+    return {true, true};
 }
 
 std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
