@@ -3,6 +3,8 @@
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 namespace {
@@ -16,12 +18,53 @@ private:
     ProgressGate m_gate;
 };
 
+// Whether a name holds a letter with another case; `otherCase` is then that name in the other
+// case. ASCII letters first: every folder that folds case folds those.
+bool otherCaseOf(std::u16string_view name, std::u16string& otherCase)
+{
+    otherCase.assign(name);
+    const bool hasLower = std::any_of(name.begin(), name.end(),
+                                      [](char16_t unit) { return unit >= u'a' && unit <= u'z'; });
+    for (char16_t& unit : otherCase) {
+        if (hasLower && unit >= u'a' && unit <= u'z')
+            unit = static_cast<char16_t>(unit - 32);
+        else if (!hasLower && unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit + 32);
+    }
+    if (otherCase != name)
+        return true;
+    for (char16_t& unit : otherCase)
+        unit = SimpleUpcase(unit);
+    return otherCase != name;
+}
+
+// One look-up of a listed name in another case tells whether the folder folds case. A folder
+// that lists that other name too does not, and a folder without a letter in any name has
+// nothing to fold: neither needs a look-up.
+FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder,
+                      const std::vector<FolderEntry>& entries)
+{
+    std::u16string otherCase;
+    for (const FolderEntry& entry : entries) {
+        if (!otherCaseOf(entry.name, otherCase))
+            continue;
+        const bool listed = std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) {
+            return e.name.size() == otherCase.size() && e.name == otherCase;
+        });
+        if (listed)
+            break;
+        return fileSystem.folderNaming(folder, entry.name, otherCase);
+    }
+    return fileSystem.folderNaming(folder, {}, {});
+}
+
 } // namespace
 
 std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress)
 {
     // An empty folder path would otherwise name the root folder.
     state.UnlistedNames.clear();
+    state.Naming = {};
     if (state.FolderPath.empty())
         return {};
     std::vector<FolderEntry> entries;
@@ -32,6 +75,7 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
         GatedListing listing(progress);
         error = fileSystem.listFolder(state.FolderPath, entries, &listing);
     }
+    state.Naming = namingOf(fileSystem, state.FolderPath, entries);
     std::vector<std::u16string> names;
     names.reserve(entries.size());
     for (FolderEntry& entry : entries) {
