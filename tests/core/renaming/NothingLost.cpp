@@ -1,8 +1,11 @@
 // Random rename plans on real folders: whatever the names, texts and list moves, no file is
 // lost, overwritten or moved out, and the report and the question tell the truth.
 // A failing case prints its seed; QUORVANE_SEED=<seed> runs that case alone.
+#include "core/renaming/NothingLost.h"
+
 #include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
+#include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
@@ -27,8 +30,6 @@ namespace {
 
 using Random = std::mt19937_64;
 
-constexpr std::uint64_t casesByDefault = 1000;
-
 std::size_t below(Random& random, std::size_t bound)
 {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
@@ -45,22 +46,25 @@ std::u16string number(std::size_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Windows folds case and keeps one of two names differing only in case.
+// Where the folder folds case (Windows, exFAT) it keeps one of two names differing only in case.
+bool foldsCase = false;
+
 std::u16string nameKey(std::u16string_view name)
 {
     std::u16string key(name);
-#ifdef _WIN32
-    for (char16_t& unit : key)
-        unit = SimpleUpcase(unit);
-#endif
+    if (foldsCase) {
+        for (char16_t& unit : key)
+            unit = SimpleUpcase(unit);
+    }
     return key;
 }
 
-// Small numbers, so that the names collide with running numbers and with each other.
-std::u16string awkwardName(Random& random, const std::vector<std::u16string>& made)
+// Small numbers, so that the names collide with running numbers and with each other. Names that
+// only POSIX disks hold, where `posixNames`.
+std::u16string awkwardName(Random& random, const std::vector<std::u16string>& made, bool posixNames)
 {
     const std::u16string n = number(1 + below(random, 8));
-    switch (below(random, 13)) {
+    switch (below(random, posixNames ? 13 : 11)) {
     case 0:
         return u"f" + n + u".txt";
     case 1:
@@ -91,12 +95,10 @@ std::u16string awkwardName(Random& random, const std::vector<std::u16string>& ma
         return std::u16string(200 + below(random, 50), u'n') + n + u".txt";
     case 10:
         return std::u16string(60 + below(random, 20), u'长') + n + u".jpg";
-#ifndef _WIN32
     case 11:
         return u"space " + n + u".txt "; // Windows drops trailing blanks
     case 12:
         return u"bad\xdcff" + n + u".bin"; // an invalid UTF-8 byte on disk
-#endif
     default:
         return u"IMG_" + n + u".JPG";
     }
@@ -186,22 +188,18 @@ private:
 };
 
 #ifndef _WIN32
-bool diskTakes(const std::u16string& name)
+bool diskTakes(const std::u16string& name, bool windowsNames)
 {
     std::string bytes;
-    return NativeBytesFromText(name, bytes) && bytes.size() <= 255;
+    return NativeBytesFromText(name, bytes) && bytes.size() <= 255 &&
+           !(windowsNames && CheckWindowsName(name));
 }
 #endif
 
-class NothingLost : public testing::Test {
-protected:
-    void runCase(std::uint64_t seed);
-};
-
-void NothingLost::runCase(std::uint64_t seed)
+void runCase(std::uint64_t seed, const Medium& medium)
 {
     Random random(seed);
-    TempFolder root;
+    TempFolder root(medium.parent);
     root.makeFolder(u"work");
     root.makeFolder(FullPath(u"work", u"sub"));
     root.write(FullPath(FullPath(u"work", u"sub"), u"keep.txt"), "kept");
@@ -211,7 +209,7 @@ void NothingLost::runCase(std::uint64_t seed)
     std::set<std::u16string> keys;
     const std::size_t fileCount = 1 + below(random, 60);
     while (names.size() < fileCount) {
-        std::u16string name = awkwardName(random, names);
+        std::u16string name = awkwardName(random, names, !medium.windowsNames);
         if (nameKey(name) == nameKey(u"sub") || !keys.insert(nameKey(name)).second)
             continue;
         root.write(FullPath(u"work", name), "content " + std::to_string(names.size()));
@@ -224,6 +222,7 @@ void NothingLost::runCase(std::uint64_t seed)
     state.FolderPath = FullPath(root.text(), u"work");
     LoadFolder(state, fs);
     ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
+    ASSERT_EQ(state.Naming, (FolderNaming{medium.foldsCase, medium.windowsNames}));
 
     // The user's moves, in a random order. A preview before the last move makes the companions
     // come from preview names (old paths that name no file, or another file); rarely, as then
@@ -377,7 +376,8 @@ void NothingLost::runCase(std::uint64_t seed)
             }
 #ifndef _WIN32
             // On POSIX everything else that fails is a name the disk cannot take.
-            EXPECT_FALSE(possible && diskTakes(promised) && oldName != promised);
+            EXPECT_FALSE(possible && diskTakes(promised, medium.windowsNames) &&
+                         oldName != promised);
 #endif
             if (heldName != nullptr)
                 keptUnderOldName.emplace_back(source, model.content(source));
@@ -440,8 +440,11 @@ void NothingLost::runCase(std::uint64_t seed)
     EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{});
 }
 
-TEST_F(NothingLost, InRandomPlansOnRealFolders)
+} // namespace
+
+void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault)
 {
+    foldsCase = medium.foldsCase;
     std::uint64_t first = 1;
     std::uint64_t count = casesByDefault;
     if (const char* replay = std::getenv("QUORVANE_SEED")) {
@@ -451,11 +454,10 @@ TEST_F(NothingLost, InRandomPlansOnRealFolders)
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed) +
                      ", replay with QUORVANE_SEED=" + std::to_string(seed));
-        runCase(seed);
-        if (HasFailure())
+        runCase(seed, medium);
+        if (testing::Test::HasFailure())
             break;
     }
 }
 
-} // namespace
 } // namespace quorvane
