@@ -18,24 +18,27 @@ private:
     ProgressGate m_gate;
 };
 
-// Whether a name holds a letter with another case; `otherCase` is then that name in the other
-// case. ASCII letters first: every folder that folds case folds those.
+// Whether a name holds a letter with another case; `otherCase` is then that name with the case
+// of its last ASCII letter changed (every folder that folds case folds those), or else its
+// last letter upper-cased. Only the last, so that the spelling looked up is not one a rename
+// is likely to ask for soon: FUSE keeps a name it found for a second after its file has gone.
 bool otherCaseOf(std::u16string_view name, std::u16string& otherCase)
 {
     otherCase.assign(name);
-    const bool hasLower = std::any_of(name.begin(), name.end(),
-                                      [](char16_t unit) { return unit >= u'a' && unit <= u'z'; });
-    for (char16_t& unit : otherCase) {
-        if (hasLower && unit >= u'a' && unit <= u'z')
-            unit = static_cast<char16_t>(unit - 32);
-        else if (!hasLower && unit >= u'A' && unit <= u'Z')
-            unit = static_cast<char16_t>(unit + 32);
+    for (std::size_t i = otherCase.size(); i-- > 0;) {
+        char16_t& unit = otherCase[i];
+        if ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')) {
+            unit ^= 0x20;
+            return true;
+        }
     }
-    if (otherCase != name)
-        return true;
-    for (char16_t& unit : otherCase)
-        unit = SimpleUpcase(unit);
-    return otherCase != name;
+    for (std::size_t i = otherCase.size(); i-- > 0;) {
+        if (SimpleUpcase(otherCase[i]) != otherCase[i]) {
+            otherCase[i] = SimpleUpcase(otherCase[i]);
+            return true;
+        }
+    }
+    return false;
 }
 
 // One look-up of a listed name in another case tells whether the folder folds case. A folder
