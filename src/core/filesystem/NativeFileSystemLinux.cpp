@@ -133,7 +133,7 @@ std::string randomTag()
 }
 
 // Renames within one folder, never replacing, with what the run has learnt of its file system.
-// Returns 0 or the errno of the failing step.
+// The steps return 0 or their errno.
 class Renamer {
 public:
     Renamer(int folder, NativeFileSystem::Habits& habits, std::string& tag)

@@ -8,6 +8,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <algorithm>
 #include <windows.h>
 
 namespace quorvane {
@@ -71,14 +72,18 @@ std::error_code renameThroughTemporary(const std::wstring& from, const std::wstr
 {
     const std::wstring folder(to.substr(0, to.size() - lastComponent(to).size()));
     const std::u16string newName = TextFromWide(lastComponent(to));
-    // Where the folder is deep, the temporary name gives up the new name's start to fit.
-    const std::size_t room = folder.size() < 259 ? 259 - folder.size() : 0;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string tag =
+        const std::string digits =
             std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        const std::u16string tag(digits.begin(), digits.end());
+        // No longer than a long new name, so that it fits wherever the new name fits: the new
+        // name gives up its start (at least its last 16 units stay).
+        const std::size_t tagged = TemporaryName(u"", tag, std::size_t(-1)).size();
         const std::wstring temporary =
-            folder + WideFromText(TemporaryName(newName, std::u16string(tag.begin(), tag.end()),
-                                                room < 255 ? room : 255));
+            folder +
+            WideFromText(TemporaryName(
+                newName, tag,
+                std::max(newName.size(), tagged + std::min<std::size_t>(newName.size(), 16))));
         if (!::MoveFileExW(from.c_str(), temporary.c_str(), 0)) {
             const std::error_code error = errorFromWindows(::GetLastError());
             if (error == std::errc::file_exists)
