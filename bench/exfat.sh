@@ -78,9 +78,9 @@ run mixed replace "replace _ -" "$perl_replace"
 run plain prefix "prefix trip" "$perl_prefix"
 run camera case "replace IMG img" "$perl_case"
 
-# System calls per file: the rename family (renameat2, renameat, linkat, unlinkat), the looks
-# (newfstatat: the existence checks of the pass, and the scan's, which reads the type of every
-# entry that exfat-fuse lists without one, once before the run and once in the refresh).
+# System calls per file of the rename family: renameat2, renameat, linkat, unlinkat and the
+# looks (newfstatat), the scan's and the refresh's included (exfat-fuse lists each entry's type,
+# so they look at a few names only).
 syscalls() { # label make-args job-args
     "$driver" make "$folder" "$count" $2
     strace -f -c -o "$work/strace.txt" "$driver" job $3 "$folder" || true
@@ -92,11 +92,10 @@ for line in open(sys.argv[1]):
     if len(fields) >= 5 and fields[-1].isidentifier() and fields[3].isdigit():
         calls[fields[-1]] = int(fields[3])
 count = int(sys.argv[2])
-family = sum(calls.get(c, 0) for c in ("renameat2", "renameat", "rename", "linkat", "link", "unlinkat"))
-looks = calls.get("newfstatat", 0) + calls.get("statx", 0)
-print(f"{sys.argv[3]}: rename family {family / count:.3f} per file "
-      f"({', '.join(f'{c} {calls[c]}' for c in ('renameat2', 'renameat', 'linkat', 'unlinkat') if c in calls)}); "
-      f"newfstatat {looks / count:.3f} per file, scan and refresh included")
+family = ("renameat2", "renameat", "rename", "linkat", "link", "unlinkat", "newfstatat", "statx")
+total = sum(calls.get(c, 0) for c in family)
+print(f"{sys.argv[3]}: rename family {total / count:.3f} per file "
+      f"({', '.join(f'{c} {calls[c]}' for c in family if c in calls)})")
 PY
 }
 : >"$out/exfat-syscalls.txt"
