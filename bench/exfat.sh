@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The whole job on exFAT mounted with exfat-fuse, as many desktops mount a card: a file system
 # that folds case and refuses RENAME_NOREPLACE and hard links. Quorvane's driver against Debian's
-# Perl `rename` and a Python os.rename loop, as whole processes timed by hyperfine on a fresh file
-# set every run; then the system calls per file (strace -c) and the two checks of a card: a
+# Perl `rename` and a Python os.rename loop, as whole processes timed on a fresh file set every
+# run, interleaved; then the system calls per file (strace -c) and the two checks of a card: a
 # change of case keeps every file's content, a clash in case fails and keeps both.
 # Needs root (a loop device). Usage: bench/exfat.sh DRIVER OUTPUT-FOLDER [COUNT] [RUNS]
-# Writes OUTPUT-FOLDER/exfat-<set>-<job>.json (hyperfine's export) and exfat-syscalls.txt.
+# Writes OUTPUT-FOLDER/exfat-<set>-<job>.json (medians and times, as hyperfine's export names them)
+# and exfat-syscalls.txt.
 set -euo pipefail
 
 driver=$(realpath "$1")
@@ -19,7 +20,9 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 perl_rename=$(command -v file-rename || command -v rename)
 
-work=$(mktemp -d)
+# The image lives in memory where it can: a card's own speed is not what is measured, and the
+# disk's writeback under a loop device made the medians move by a factor of five.
+if [ -w /dev/shm ]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
 trap '"$mount_tool" teardown "$work" >/dev/null; rm -rf "$work"' EXIT
 "$mount_tool" setup "$work"
 [ ! -e "$work/skipped" ] || exit 1
@@ -57,13 +60,28 @@ run() { # set job driver-args perl-expression
     local force=""
     [ "$job" = case ] && force="-f"
     echo "== $count files, $set set, $job, exFAT ($fs_type)"
-    hyperfine --style basic --runs "$runs" \
-        --prepare "'$driver' make '$folder' $count $make_args" \
-        --export-json "$out/exfat-$set-$job.json" \
-        -n Quorvane "'$driver' job $args '$folder'" \
-        -n "Perl rename" "find '$folder' -mindepth 1 -maxdepth 1 -type f -print0 | '$perl_rename' $force -0 -d -e '$perl_expr'" \
-        -n "Python os.rename" "'$python' -c '$python_loop' $job '$folder'" \
-        >/dev/null
+    # Interleaved in a shuffled order, run by run, each on a fresh file set: on a shared machine
+    # a busy minute then falls on every command alike, which hyperfine's one-after-the-other
+    # runs do not give.
+    "$python" - "$out/exfat-$set-$job.json" "$runs" "'$driver' make '$folder' $count $make_args" \
+        Quorvane "'$driver' job $args '$folder'" \
+        "Perl rename" "find '$folder' -mindepth 1 -maxdepth 1 -type f -print0 | '$perl_rename' $force -0 -d -e '$perl_expr'" \
+        "Python os.rename" "'$python' -c '$python_loop' $job '$folder'" <<'PY'
+import json, random, statistics, subprocess, sys, time
+output, runs, prepare = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+commands = dict(zip(sys.argv[4::2], sys.argv[5::2]))
+times = {name: [] for name in commands}
+for _ in range(runs):
+    order = list(commands)
+    random.shuffle(order)
+    for name in order:
+        subprocess.run(prepare, shell=True, check=True)
+        start = time.perf_counter()
+        subprocess.run(commands[name], shell=True, check=True, stdout=subprocess.DEVNULL)
+        times[name].append(time.perf_counter() - start)
+json.dump({"results": [{"command": name, "median": statistics.median(t), "times": t}
+                       for name, t in times.items()]}, open(output, "w"))
+PY
     "$python" - "$out/exfat-$set-$job.json" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
