@@ -82,6 +82,28 @@ void MakeFileSet(const std::string& folder, std::size_t count, bool plain)
     ::close(dir);
 }
 
+void MakeCameraSet(const std::string& folder, std::size_t count)
+{
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::runtime_error("cannot make " + folder + ": " + error.message());
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0)
+        fail("cannot open " + folder);
+    for (std::size_t index = 1; index <= count; ++index) {
+        char name[32];
+        const int length = std::snprintf(name, sizeof name, "IMG_%04zu.JPG", index);
+        const int file = ::openat(dir, name, O_CREAT | O_EXCL | O_WRONLY, 0644);
+        if (file < 0 || ::write(file, name, static_cast<std::size_t>(length)) != length)
+            fail("cannot make a file in " + folder);
+        ::close(file);
+    }
+    ::syncfs(dir);
+    ::close(dir);
+}
+
 void Settle(const std::string& folder)
 {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

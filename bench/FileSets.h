@@ -28,6 +28,10 @@ std::string PlainSetName(std::size_t index);
 // hands them back already sorted.
 void MakeFileSet(const std::string& folder, std::size_t count, bool plain = false);
 
+// A camera's card: "IMG_0001.JPG" … "IMG_<count>.JPG", each holding its own name, so that a
+// mix-up shows.
+void MakeCameraSet(const std::string& folder, std::size_t count);
+
 // Writes back what is pending on the folder's file system, so that the writeback of one
 // measurement's set-up does not land inside the next measurement.
 void Settle(const std::string& folder);

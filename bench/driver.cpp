@@ -3,7 +3,8 @@
 //   driver job replace FIND REPLACEMENT FOLDER
 //   driver floor prefix TEXT FOLDER         a bare readdir + renameat2 loop giving the same names
 //   driver floor replace FIND REPLACEMENT FOLDER
-//   driver make FOLDER COUNT [plain]        a fresh file set (mixed names, or plain numbered)
+//   driver make FOLDER COUNT [plain|camera] a fresh file set (mixed names, plain numbered, or a
+//                                           camera's IMG_0001.JPG … each holding its own name)
 // With --rss first, the job prints its peak resident set size in KiB.
 
 #include "FileSets.h"
@@ -38,7 +39,7 @@ int usage()
 {
     std::fputs("usage: driver [--rss] job|floor prefix TEXT FOLDER\n"
                "       driver [--rss] job|floor replace FIND REPLACEMENT FOLDER\n"
-               "       driver make FOLDER COUNT [plain]\n",
+               "       driver make FOLDER COUNT [plain|camera]\n",
                stderr);
     return 2;
 }
@@ -126,6 +127,10 @@ int main(int argc, char** argv)
     if (!args.empty() && args.front() == "--rss") {
         reportRss = true;
         args.erase(args.begin());
+    }
+    if (args.size() == 4 && args[0] == "make" && args[3] == "camera") {
+        bench::MakeCameraSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10));
+        return 0;
     }
     if ((args.size() == 3 || (args.size() == 4 && args[3] == "plain")) && args[0] == "make") {
         bench::MakeFileSet(args[1], std::strtoull(args[2].c_str(), nullptr, 10), args.size() == 4);

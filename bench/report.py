@@ -214,6 +214,37 @@ for place in places:
                    showRatio(ratio(q, perl)))
 out("")
 
+exfatRuns = [(fileSet, job) for fileSet, job in (("mixed", "prefix"), ("mixed", "replace"), ("plain", "prefix"), ("camera", "case"))
+             if (results / f"exfat-{fileSet}-{job}.json").exists()]
+if exfatRuns:
+    out("## exFAT through FUSE (hyperfine, 3,000 files, a fresh file set for every run)")
+    out("")
+    out("An image file on a loop device, made with `mkfs.exfat` and mounted with `mount.exfat-fuse`, as many "
+        "desktops mount a card (`bench/exfat.sh`): it folds case and refuses `RENAME_NOREPLACE` and hard links. "
+        "The camera set is `IMG_0001.JPG` … each holding its own name, renamed `IMG` → `img`: a change of case, "
+        "which Perl's `rename` refuses as \"already exists\" unless forced (`-f`, as here).")
+    out("")
+    out("| set | job | Quorvane driver | Perl `rename` | Python `os.rename` | Quorvane / Perl | Quorvane / Python |")
+    out("|---|---|---:|---:|---:|---:|---:|")
+    for fileSet, job in exfatRuns:
+        medians = {r["command"]: r["median"] for r in json.loads((results / f"exfat-{fileSet}-{job}.json").read_text())["results"]}
+        q = medians.get("Quorvane")
+        perl = medians.get("Perl rename")
+        py = medians.get("Python os.rename")
+        out(f"| {fileSet} | {job} | {show(q)} | {show(perl)} | {show(py)} | {showRatio(ratio(q, perl))} | {showRatio(ratio(q, py))} |")
+        target(f"driver ≤ 1.0 × Perl rename (exFAT, {fileSet}, {job})", ratio(q, perl), 1.0, showRatio(ratio(q, perl)))
+    calls = results / "exfat-syscalls.txt"
+    if calls.exists():
+        out("")
+        out("System calls of the whole job (`strace -f -c`), and the card's checks:")
+        out("")
+        for line in calls.read_text().splitlines():
+            out(f"- {line}")
+            if "rename family" in line:
+                perFile = float(line.split("rename family ")[1].split()[0])
+                target(f"≤ 2.2 rename-family calls a file (exFAT, {line.split(':')[0]})", perFile, 2.2, f"{perFile:.3f}")
+    out("")
+
 rss = (results / "rss.txt").read_text().split() if (results / "rss.txt").exists() else []
 peak = int(rss[1]) / 1024 if len(rss) >= 2 else None
 out("## Peak memory")

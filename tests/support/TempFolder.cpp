@@ -31,11 +31,12 @@ std::u16string TextOfPath(const std::filesystem::path& path)
 #endif
 }
 
-TempFolder::TempFolder()
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& base)
 {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::ostringstream name;
         name << "quorvane-test-" << std::hex << random();

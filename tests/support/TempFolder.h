@@ -11,6 +11,8 @@ namespace quorvane {
 class TempFolder {
 public:
     TempFolder();
+    // The same under another folder (on another file system, say).
+    explicit TempFolder(const std::filesystem::path& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

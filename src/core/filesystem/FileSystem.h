@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filesystem/FolderNaming.h"
 #include "core/filesystem/PathSeparator.h"
 
 #include <optional>
@@ -51,8 +52,22 @@ public:
     // Attributes of one path, following links; nothing when they cannot be read.
     virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;
 
+    // How `folder` treats names. `listed` is a name the folder listed and `otherCase` the same
+    // name with its case changed, which the folder did not list; both empty when no name has a
+    // letter, and then no name is looked up.
+    virtual FolderNaming folderNaming(const std::u16string& folder, std::u16string_view listed,
+                                      std::u16string_view otherCase)
+    {
+        (void)folder;
+        (void)listed;
+        (void)otherCase;
+        return {};
+    }
+
     // Renames a file, never replacing an existing one: an existing target gives
-    // std::errc::file_exists and leaves both files as they were.
+    // std::errc::file_exists and leaves both files as they were. Where the new name finds the
+    // file itself (a change of case where the folder folds it), the file goes through a free
+    // temporary name and still ends under the new name.
     virtual std::error_code rename(const std::u16string& from, const std::u16string& to) = 0;
 
     // Renames `from` to `to`, both names in `folder`, as rename() does with their full paths;

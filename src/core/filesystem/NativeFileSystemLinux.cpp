@@ -7,7 +7,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -63,41 +65,261 @@ int renameNoReplace(int folder, const char* from, const char* to)
 #endif
 }
 
-// For file systems that refuse RENAME_NOREPLACE: a hard link fails on an existing target, so
-// nothing is replaced; the old name is dropped only once the new one is in place.
-std::error_code renameByLink(int folder, const char* from, const char* to)
+bool exists(int folder, const char* name)
 {
-    if (::linkat(folder, from, folder, to, 0) != 0) {
-        const std::error_code linkError = lastError();
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
-            return linkError;
-        // No hard links here either (FAT and the like): check, then rename. The gap between
-        // the two is the best such a file system allows.
-        struct stat target;
-        if (::fstatat(folder, to, &target, AT_SYMLINK_NOFOLLOW) == 0)
-            return std::make_error_code(std::errc::file_exists);
-        if (errno != ENOENT)
-            return lastError();
-        if (::renameat(folder, from, folder, to) != 0)
-            return lastError();
-        return {};
-    }
-    if (::unlinkat(folder, from, 0) != 0) {
-        const std::error_code unlinkError = lastError();
-        ::unlinkat(folder, to, 0);
-        return unlinkError;
-    }
-    return {};
+    struct stat status;
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::error_code renameIn(int folder, const std::string& from, const std::string& to)
+// An error of the last step as the user should read it: a file system that refuses a name (FAT
+// and exFAT through FUSE say ENOENT, others EINVAL) while the file is still there refused the
+// new name.
+std::error_code failure(int folder, const std::string& from, int error)
 {
-    if (renameNoReplace(folder, from.c_str(), to.c_str()) == 0)
-        return {};
-    if (errno != EINVAL && errno != ENOSYS)
-        return lastError();
-    return renameByLink(folder, from.c_str(), to.c_str());
+    if ((error == ENOENT || error == EINVAL) && exists(folder, from.c_str()))
+        return std::make_error_code(std::errc::invalid_argument);
+    return {error, std::generic_category()};
 }
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Different names that differ only in the case of ASCII letters: every file system that folds
+// case folds these.
+bool differOnlyInAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a == b)
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && !(isAsciiLetter(a[i]) && (a[i] ^ 0x20) == b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Names that a folder folding case may take for one: of the same length, differing only in
+// ASCII letters of another case or where a unit is not ASCII. Wider than any folding, so that
+// no change of case is missed; the rename through a temporary name tells the rest apart.
+bool mayFoldToOne(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && x < 0x80 && y < 0x80 && !(isAsciiLetter(a[i]) && (x ^ 0x20) == y))
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(int folder, const char* a, const char* b)
+{
+    struct stat first;
+    struct stat second;
+    return ::fstatat(folder, a, &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folder, b, &second, AT_SYMLINK_NOFOLLOW) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string randomTag()
+{
+    std::random_device random;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
+    return text;
+}
+
+// Renames within one folder, never replacing, with what the run has learnt of its file system.
+// The steps return 0 or their errno.
+class Renamer {
+public:
+    Renamer(int folder, NativeFileSystem::Habits& habits, std::string& tag)
+        : m_folder(folder), m_habits(habits), m_tag(tag)
+    {
+    }
+
+    std::error_code rename(const std::string& from, const std::string& to)
+    {
+        if (m_habits.foldsAsciiCase && differOnlyInAsciiCase(from, to))
+            return changeCase(from, to);
+        const int error = noReplace(from, to);
+        if (error != EEXIST)
+            return error == 0 ? std::error_code{} : failure(m_folder, from, error);
+        // The new name may find the file itself: a change of case where the folder folds it.
+        if (differOnlyInAsciiCase(from, to) && !m_habits.keepsCase && foldsCase(from, to))
+            return changeCase(from, to);
+        if (mayFoldToOne(from, to) || sameFile(m_folder, from.c_str(), to.c_str()))
+            return throughTemporary(from, to);
+        return std::make_error_code(std::errc::file_exists);
+    }
+
+private:
+    int noReplace(const std::string& from, const std::string& to)
+    {
+        if (!m_habits.noReplaceRefused) {
+            if (renameNoReplace(m_folder, from.c_str(), to.c_str()) == 0)
+                return 0;
+            if (errno != EINVAL && errno != ENOSYS)
+                return errno;
+            // EINVAL may also be a name the file system refuses: the flag counts as refused
+            // once another way has taken the same name.
+            if (errno == ENOSYS)
+                m_habits.noReplaceRefused = true;
+            const int error = withoutFlag(from, to);
+            if (error == 0)
+                m_habits.noReplaceRefused = true;
+            return error;
+        }
+        return withoutFlag(from, to);
+    }
+
+    // For file systems that refuse RENAME_NOREPLACE: a hard link fails on an existing target,
+    // so nothing is replaced; the old name is dropped only once the new one is in place.
+    int withoutFlag(const std::string& from, const std::string& to)
+    {
+        if (!m_habits.linksRefused) {
+            if (::linkat(m_folder, from.c_str(), m_folder, to.c_str(), 0) == 0) {
+                if (::unlinkat(m_folder, from.c_str(), 0) != 0) {
+                    const int error = errno;
+                    ::unlinkat(m_folder, to.c_str(), 0);
+                    return error;
+                }
+                return 0;
+            }
+            if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+                m_habits.linksRefused = true;
+            else if (errno != EMLINK)
+                return errno;
+        }
+        return checkThenRename(from, to);
+    }
+
+    // No flag and no links (FAT, exFAT, SMB): look, then rename. A file made under the new
+    // name between the two calls would be replaced. The look is no-follow, so that a link, even
+    // a broken one, counts as taken; it resolves the name in the folder held open, as the
+    // rename does, and finds a name of another case where the folder folds case. The gap is a
+    // few microseconds against other programs only: the run renames one file at a time and
+    // has just seen the name free. Nothing closer is to be had on such a file system.
+    int checkThenRename(const std::string& from, const std::string& to)
+    {
+        struct stat target;
+        if (::fstatat(m_folder, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0)
+            return EEXIST;
+        if (errno != ENOENT)
+            return errno;
+        return ::renameat(m_folder, from.c_str(), m_folder, to.c_str()) == 0 ? 0 : errno;
+    }
+
+    // Whether the folder folds case, from a look at its names: `to`, which differs from `from`
+    // only in ASCII case, was found; if the folder lists `from` but not `to`, it was found by
+    // folding, and every folder that folds case folds ASCII letters.
+    bool foldsCase(const std::string& from, const std::string& to)
+    {
+        const std::size_t slash = to.rfind('/');
+        const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        const std::string folder = nameStart == 0 ? "." : to.substr(0, nameStart);
+        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0)
+            return false;
+        DIR* dir = ::fdopendir(handle);
+        if (dir == nullptr) {
+            ::close(handle);
+            return false;
+        }
+        const std::string_view fromName = std::string_view(from).substr(nameStart);
+        const std::string_view toName = std::string_view(to).substr(nameStart);
+        bool fromListed = false;
+        bool toListed = false;
+        while (const dirent* entry = ::readdir(dir)) {
+            fromListed = fromListed || fromName == entry->d_name;
+            toListed = toListed || toName == entry->d_name;
+        }
+        ::closedir(dir);
+        if (fromListed && toListed)
+            m_habits.keepsCase = true;
+        m_habits.foldsAsciiCase = fromListed && !toListed;
+        return m_habits.foldsAsciiCase;
+    }
+
+    // A change of ASCII case in a folder that folds it: the new name is the file itself. A
+    // plain rename would do nothing, and one without replacing refuses, so the file goes to a
+    // temporary name first, then to the new name. Where RENAME_NOREPLACE works, both steps use
+    // it. Where it does not, both are plain renames, two calls as for any other file: the
+    // temporary name carries this run's random tag, which no file can hold, and the new name
+    // was the file itself until the first step (FUSE may still show it for a while, so a look
+    // would be wrong).
+    std::error_code changeCase(const std::string& from, const std::string& to)
+    {
+        const std::string temporary = temporaryName(to);
+        if (temporary.empty())
+            return std::make_error_code(std::errc::file_exists);
+        const bool plain = m_habits.noReplaceRefused;
+        if (!plain) {
+            if (const int error = noReplace(from, temporary))
+                return error == EEXIST ? std::make_error_code(std::errc::file_exists)
+                                       : failure(m_folder, from, error);
+        } else if (::renameat(m_folder, from.c_str(), m_folder, temporary.c_str()) != 0) {
+            return failure(m_folder, from, errno);
+        }
+        const int error =
+            m_habits.noReplaceRefused
+                ? (::renameat(m_folder, temporary.c_str(), m_folder, to.c_str()) == 0 ? 0 : errno)
+                : noReplace(temporary, to);
+        if (error == 0)
+            return {};
+        // Back under the old name.
+        if (m_habits.noReplaceRefused)
+            ::renameat(m_folder, temporary.c_str(), m_folder, from.c_str());
+        else
+            noReplace(temporary, from);
+        return error == EEXIST ? std::make_error_code(std::errc::file_exists)
+                               : failure(m_folder, from, error);
+    }
+
+    // Any other new name that may find the file itself (a change of case beyond ASCII, a folder
+    // that folds more than case): through a temporary name, both steps without replacing; if
+    // another file holds the new name after all, the second step fails and the file goes back.
+    std::error_code throughTemporary(const std::string& from, const std::string& to)
+    {
+        const std::string temporary = temporaryName(to);
+        if (temporary.empty())
+            return std::make_error_code(std::errc::file_exists);
+        if (const int error = noReplace(from, temporary))
+            return error == EEXIST ? std::make_error_code(std::errc::file_exists)
+                                   : failure(m_folder, from, error);
+        const int error = noReplace(temporary, to);
+        if (error == 0)
+            return {};
+        // Another file holds the new name after all: back under the old one.
+        noReplace(temporary, from);
+        if (error == EEXIST)
+            return std::make_error_code(std::errc::file_exists);
+        return failure(m_folder, from, error);
+    }
+
+    // In the folder of `to` (which is a full path where the folder is AT_FDCWD).
+    std::string temporaryName(const std::string& to)
+    {
+        if (m_tag.empty())
+            m_tag = randomTag();
+        const std::size_t slash = to.rfind('/');
+        const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        std::string bytes;
+        if (!NativeBytesFromText(
+                TemporaryName(TextFromNativeBytes(std::string_view(to).substr(nameStart)),
+                              TextFromNativeBytes(m_tag), 255),
+                bytes))
+            return {};
+        return to.substr(0, nameStart) + bytes;
+    }
+
+    int m_folder;
+    NativeFileSystem::Habits& m_habits;
+    std::string& m_tag;
+};
 
 // A name that stays in the folder it is resolved in.
 bool isPlainName(std::u16string_view name)
@@ -190,6 +412,70 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
     return attributes;
 }
 
+namespace {
+
+bool isWindowsFamily(long type)
+{
+    switch (static_cast<unsigned long>(type) & 0xFFFFFFFFu) {
+    case 0x4d44:     // vfat, msdos
+    case 0x2011BAB0: // exfat
+    case 0x7366746e: // ntfs3
+    case 0x5346544e: // ntfs
+    case 0xFF534D42: // cifs
+    case 0xFE534D42: // smb3
+    case 0x517B:     // smb
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr unsigned long fuseType = 0x65735546;
+
+} // namespace
+
+FolderNaming NativeFileSystem::folderNaming(const std::u16string& folder,
+                                            std::u16string_view listed,
+                                            std::u16string_view otherCase)
+{
+    FolderNaming naming;
+    std::string folderBytes;
+    if (folder.empty() || !NativeBytesFromText(folder, folderBytes))
+        return naming;
+    const int handle = ::open(folderBytes.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return naming;
+    struct statfs fileSystem;
+    const bool typed = ::fstatfs(handle, &fileSystem) == 0;
+    const bool fuse =
+        typed && (static_cast<unsigned long>(fileSystem.f_type) & 0xFFFFFFFFu) == fuseType;
+    naming.windowsNames = typed && isWindowsFamily(fileSystem.f_type);
+    std::string listedBytes;
+    std::string otherBytes;
+    struct stat first;
+    struct stat second;
+    // The other case is not listed: if it finds a file, the folder folds case. The same device
+    // and inode say that it is the listed file; FUSE gives each name looked up a node number of
+    // its own, and there the file's own attributes must agree.
+    if (!listed.empty() && NativeBytesFromText(listed, listedBytes) &&
+        NativeBytesFromText(otherCase, otherBytes) &&
+        ::fstatat(handle, otherBytes.c_str(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstatat(handle, listedBytes.c_str(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+        first.st_dev == second.st_dev) {
+        naming.foldsCase =
+            first.st_ino == second.st_ino ||
+            (fuse && first.st_mode == second.st_mode && first.st_size == second.st_size &&
+             first.st_mtim.tv_sec == second.st_mtim.tv_sec &&
+             first.st_mtim.tv_nsec == second.st_mtim.tv_nsec);
+    }
+    // FUSE mounts of a disk say only "fuseblk". Of those, the ones that fold case are FAT and
+    // exFAT (ntfs-3g keeps case), which refuse what Windows refuses.
+    if (fuse && naming.foldsCase)
+        naming.windowsNames = true;
+    ::close(handle);
+    return naming;
+}
+
 NativeFileSystem::~NativeFileSystem()
 {
     endRenames();
@@ -205,6 +491,8 @@ void NativeFileSystem::beginRenames(const std::u16string& folder)
     m_folderHandle = ::open(bytes.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_folderHandle >= 0)
         m_folder = folder;
+    m_habits = {};
+    m_tag.clear();
 }
 
 void NativeFileSystem::endRenames()
@@ -213,6 +501,7 @@ void NativeFileSystem::endRenames()
         ::close(m_folderHandle);
     m_folderHandle = -1;
     m_folder.clear();
+    m_habits = {};
 }
 
 std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
@@ -225,7 +514,7 @@ std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
         return refused;
     if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
         return unrepresentableName();
-    return renameIn(m_folderHandle, m_fromBytes, m_toBytes);
+    return Renamer(m_folderHandle, m_habits, m_tag).rename(m_fromBytes, m_toBytes);
 }
 
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)
@@ -240,7 +529,10 @@ std::error_code NativeFileSystem::rename(const std::u16string& from, const std::
         return refused;
     if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
         return unrepresentableName();
-    return renameIn(AT_FDCWD, m_fromBytes, m_toBytes);
+    // Full paths may lie anywhere: nothing learnt here holds for the next call.
+    Habits habits;
+    std::string tag;
+    return Renamer(AT_FDCWD, habits, tag).rename(m_fromBytes, m_toBytes);
 }
 
 } // namespace quorvane

@@ -8,6 +8,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <algorithm>
 #include <windows.h>
 
 namespace quorvane {
@@ -69,11 +70,20 @@ bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
 // no-op, so such a rename passes through a temporary name; on a failure the file goes back.
 std::error_code renameThroughTemporary(const std::wstring& from, const std::wstring& to)
 {
+    const std::wstring folder(to.substr(0, to.size() - lastComponent(to).size()));
+    const std::u16string newName = TextFromWide(lastComponent(to));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        // Short, so that it fits wherever the new name fits.
+        const std::string digits =
+            std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        const std::u16string tag(digits.begin(), digits.end());
+        // No longer than a long new name, so that it fits wherever the new name fits: the new
+        // name gives up its start (at least its last 16 units stay).
+        const std::size_t tagged = TemporaryName(u"", tag, std::size_t(-1)).size();
         const std::wstring temporary =
-            std::wstring(to.substr(0, to.size() - lastComponent(to).size())) + L"~quorvane" +
-            std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+            folder +
+            WideFromText(TemporaryName(
+                newName, tag,
+                std::max(newName.size(), tagged + std::min<std::size_t>(newName.size(), 16))));
         if (!::MoveFileExW(from.c_str(), temporary.c_str(), 0)) {
             const std::error_code error = errorFromWindows(::GetLastError());
             if (error == std::errc::file_exists)
@@ -131,6 +141,13 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         result = errorFromWindows(code);
     ::FindClose(find);
     return result;
+}
+
+// Windows folds case and keeps its own rules for names everywhere.
+FolderNaming NativeFileSystem::folderNaming(const std::u16string&, std::u16string_view,
+                                            std::u16string_view)
+{
+    return {true, true};
 }
 
 std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)

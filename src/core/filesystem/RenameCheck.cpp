@@ -14,6 +14,7 @@ constexpr std::size_t longestName = 255;
 // Without the "\\?\" prefix Windows refuses longer paths, saying only that the path was not
 // found.
 constexpr std::size_t longestPath = 259;
+#endif
 
 // Win32 drops trailing dots and blanks from a name, so the file would end up under another
 // name than the one asked for (and reported).
@@ -43,7 +44,15 @@ bool holdsUnpairedSurrogate(std::u16string_view name)
     }
     return false;
 }
+
+std::size_t unitsOnDisk(std::u16string_view name)
+{
+#ifdef _WIN32
+    return name.size();
+#else
+    return NativeByteCount(name).value_or(std::size_t(-1));
 #endif
+}
 
 } // namespace
 
@@ -57,10 +66,8 @@ std::u16string_view NameOfPath(std::u16string_view path)
     return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
-                              std::u16string_view name)
+std::error_code CheckWindowsName(std::u16string_view name)
 {
-#ifdef _WIN32
     for (const char16_t unit : name) {
         if (isRefusedUnit(unit))
             return std::make_error_code(std::errc::invalid_argument);
@@ -69,6 +76,28 @@ std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fr
         return std::make_error_code(std::errc::invalid_argument);
     if (holdsUnpairedSurrogate(name))
         return std::make_error_code(std::errc::illegal_byte_sequence);
+    return {};
+}
+
+std::u16string TemporaryName(std::u16string_view newName, std::u16string_view tag,
+                             std::size_t limit)
+{
+    const std::u16string start = u"quorvane-renaming-" + std::u16string(tag) + u"-";
+    std::size_t from = 0;
+    while (from < newName.size() &&
+           unitsOnDisk(start + std::u16string(newName.substr(from))) > limit) {
+        const char16_t unit = newName[from];
+        from += unit >= 0xD800 && unit <= 0xDBFF && from + 1 < newName.size() ? 2 : 1;
+    }
+    return start + std::u16string(newName.substr(from));
+}
+
+std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
+                              std::u16string_view name)
+{
+#ifdef _WIN32
+    if (const std::error_code refused = CheckWindowsName(name))
+        return refused;
     if (name.size() > longestName || folder.size() + 1 + name.size() > longestPath ||
         fromPath.size() > longestPath)
         return std::make_error_code(std::errc::filename_too_long);

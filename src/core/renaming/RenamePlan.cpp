@@ -3,10 +3,7 @@
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
-
-#ifdef _WIN32
 #include "core/state/NameOrder.h"
-#endif
 
 #include <algorithm>
 #include <bit>
@@ -112,19 +109,21 @@ private:
     std::vector<Record> m_records;
 };
 
-// Names compare as the platform's file system compares them: exactly on POSIX, where a key is
-// the name itself, and after simple upper-casing on Windows (NTFS).
+// Names compare as the folder compares them: exactly where it keeps case, where a key is the
+// name itself, and after simple upper-casing where it folds case (always on Windows).
 class Keys {
 public:
-#ifdef _WIN32
-    explicit Keys(std::size_t names)
+    Keys(std::size_t names, bool fold) : m_fold(fold)
     {
-        m_stored.reserve(names);
+        if (m_fold)
+            m_stored.reserve(names);
     }
 
     // A key that lasts as long as the plan.
     std::u16string_view stored(std::u16string_view name)
     {
+        if (!m_fold)
+            return name;
         m_stored.push_back(upcased(name));
         return m_stored.back();
     }
@@ -132,6 +131,8 @@ public:
     // A key for a look-up, valid until the next look-up in the same slot (0 or 1).
     std::u16string_view lookup(std::u16string_view name, int slot)
     {
+        if (!m_fold)
+            return name;
         m_lookups[slot] = upcased(name);
         return m_lookups[slot];
     }
@@ -145,19 +146,9 @@ private:
         return key;
     }
 
+    bool m_fold;
     std::vector<std::u16string> m_stored;
     std::u16string m_lookups[2];
-#else
-    explicit Keys(std::size_t) {}
-    std::u16string_view stored(std::u16string_view name)
-    {
-        return name;
-    }
-    std::u16string_view lookup(std::u16string_view name, int)
-    {
-        return name;
-    }
-#endif
 };
 
 } // namespace
@@ -236,7 +227,12 @@ RenamePlan PlanRename(const RenameState& state)
         }
     }
 
-    Keys keys(folderNames + count);
+#ifdef _WIN32
+    constexpr bool alwaysFolds = true;
+#else
+    constexpr bool alwaysFolds = false;
+#endif
+    Keys keys(folderNames + count, alwaysFolds || state.Naming.foldsCase);
     NameTable table(folderNames + count);
     const auto insert = [&](std::u16string_view name, Holder holder) {
         const std::u16string_view key = keys.stored(name);
@@ -260,10 +256,10 @@ RenamePlan PlanRename(const RenameState& state)
         if (const std::optional<Settled> settled = SettledWithoutCall(state, i, newName)) {
             if (settled->outcome == RenameOutcome::Unchanged)
                 verdict = Verdict::Unchanged;
-            else if (settled->error == std::errc::invalid_argument)
-                verdict = Verdict::NotAllowed;
-            else
+            else if (settled->error == std::errc::no_such_file_or_directory)
                 verdict = Verdict::Gone;
+            else
+                verdict = Verdict::NotAllowed;
             continue;
         }
         const std::u16string_view oldPath = state.OldPathList[i];

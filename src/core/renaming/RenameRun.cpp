@@ -1,6 +1,7 @@
 #include "core/renaming/RenameRun.h"
 
 #include "core/filesystem/NativeText.h"
+#include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
@@ -106,6 +107,11 @@ std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t 
         return Settled{RenameOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
     if (IsSamePath(state.OldPathList[position], state.FolderPath, newName))
         return Settled{RenameOutcome::Unchanged, {}};
+    // FAT, exFAT, NTFS and SMB refuse these, or keep them under another name, on any system.
+    if (state.Naming.windowsNames) {
+        if (const std::error_code refused = CheckWindowsName(newName))
+            return Settled{RenameOutcome::Failed, refused};
+    }
     return std::nullopt;
 }
 

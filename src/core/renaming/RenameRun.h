@@ -16,7 +16,8 @@ namespace quorvane {
 const char16_t* RefusalNotice(const RenameState& state);
 
 // An entry's outcome where it is settled without asking the file system (no old path, an unsafe
-// new name, the same name), or nothing when only the rename can tell. The plan decides so too.
+// new name, the same name, a name the folder's kind of file system refuses), or nothing when
+// only the rename can tell. The plan decides so too.
 struct Settled {
     RenameOutcome outcome;
     std::error_code error;

@@ -3,6 +3,8 @@
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 namespace {
@@ -16,12 +18,56 @@ private:
     ProgressGate m_gate;
 };
 
+// Whether a name holds a letter with another case; `otherCase` is then that name with the case
+// of its last ASCII letter changed (every folder that folds case folds those), or else its
+// last letter upper-cased. Only the last, so that the spelling looked up is not one a rename
+// is likely to ask for soon: FUSE keeps a name it found for a second after its file has gone.
+bool otherCaseOf(std::u16string_view name, std::u16string& otherCase)
+{
+    otherCase.assign(name);
+    for (std::size_t i = otherCase.size(); i-- > 0;) {
+        char16_t& unit = otherCase[i];
+        if ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')) {
+            unit ^= 0x20;
+            return true;
+        }
+    }
+    for (std::size_t i = otherCase.size(); i-- > 0;) {
+        if (SimpleUpcase(otherCase[i]) != otherCase[i]) {
+            otherCase[i] = SimpleUpcase(otherCase[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One look-up of a listed name in another case tells whether the folder folds case. A folder
+// that lists that other name too does not, and a folder without a letter in any name has
+// nothing to fold: neither needs a look-up.
+FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder,
+                      const std::vector<FolderEntry>& entries)
+{
+    std::u16string otherCase;
+    for (const FolderEntry& entry : entries) {
+        if (!otherCaseOf(entry.name, otherCase))
+            continue;
+        const bool listed = std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) {
+            return e.name.size() == otherCase.size() && e.name == otherCase;
+        });
+        if (listed)
+            break;
+        return fileSystem.folderNaming(folder, entry.name, otherCase);
+    }
+    return fileSystem.folderNaming(folder, {}, {});
+}
+
 } // namespace
 
 std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress)
 {
     // An empty folder path would otherwise name the root folder.
     state.UnlistedNames.clear();
+    state.Naming = {};
     if (state.FolderPath.empty())
         return {};
     std::vector<FolderEntry> entries;
@@ -32,6 +78,7 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
         GatedListing listing(progress);
         error = fileSystem.listFolder(state.FolderPath, entries, &listing);
     }
+    state.Naming = namingOf(fileSystem, state.FolderPath, entries);
     std::vector<std::u16string> names;
     names.reserve(entries.size());
     for (FolderEntry& entry : entries) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/filesystem/FolderNaming.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +43,8 @@ struct RenameState {
     // Names of the folder as last read that no list shows (folders, hidden and special
     // entries): a rename onto one of them fails, and the plan before the run must know it.
     EntryList UnlistedNames;
+    // How the folder as last read treats names: the plan compares them as it does.
+    FolderNaming Naming;
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
     std::u16string NewSuffixText;

@@ -1,7 +1,9 @@
 #include "core/renaming/RenamePlan.h"
 
 #include "core/renaming/NameRules.h"
+#include "core/renaming/RenameRun.h"
 #include "core/state/ListMoves.h"
+#include "support/FakeFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,43 @@ TEST(Plans, NamesCompareAsTheFileSystemDoes)
     state.RenameMode = RenameMode::Replace;
     const RenamePlan recased = PlanRename(state);
     EXPECT_EQ(recased.verdicts, (std::vector<Verdict>{V::Unchanged, V::Renamed}));
+}
+
+// What the scan found out about the folder decides, on every platform.
+TEST(Plans, CompareFoldedNamesWhereTheFolderFoldsCase)
+{
+    RenameState state = stateOf(
+        {"", {u"A.MD"}, {u"a.txt", u"b.txt", u"x.one", u"X.two"}, {}, Suffix, u"md", u"", {}});
+    state.Naming.foldsCase = true;
+    // A.MD holds a.md; x.md and X.md meet in case.
+    EXPECT_EQ(PlanRename(state).verdicts,
+              (std::vector<Verdict>{V::TargetExists, V::Renamed, V::Renamed, V::TakenByEarlier}));
+    state.NewSuffixText = u"txt";
+    EXPECT_EQ(PlanRename(state).verdicts,
+              (std::vector<Verdict>{V::Unchanged, V::Unchanged, V::Renamed, V::TakenByEarlier}));
+    state.NewSuffixText = u"TXT"; // a change of case alone
+    EXPECT_EQ(PlanRename(state).verdicts,
+              (std::vector<Verdict>{V::Renamed, V::Renamed, V::Renamed, V::TakenByEarlier}));
+}
+
+TEST(Plans, TheWindowsRulesForNamesHoldOnTheirFileSystems)
+{
+    const std::u16string refused[] = {u"a:b", u"a*", u"a?",    u"a\\b",
+                                      u"a.",  u"a ", u"a\x01", u"a\xdcff"};
+    for (const std::u16string& name : refused) {
+        RenameState state = stateOf({"", {}, {u"x"}, {}, Replace, u"x", name, {}});
+        state.Naming.windowsNames = true;
+        EXPECT_EQ(PlanRename(state).verdicts, std::vector<Verdict>{V::NotAllowed});
+        FakeFileSystem fs;
+        fs.addFile(u"f", u"x");
+        const RenameReport report = RenameEntries(state, fs);
+        EXPECT_TRUE(fs.renameCalls.empty());
+        EXPECT_EQ(FailureReason(report[0].error), u"文件名不允许");
+#ifndef _WIN32
+        state.Naming.windowsNames = false;
+        EXPECT_EQ(PlanRename(state).verdicts, std::vector<Verdict>{V::Renamed});
+#endif
+    }
 }
 
 TEST(Plans, AnEntryWithoutAnOldPathIsGone)

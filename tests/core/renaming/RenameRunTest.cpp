@@ -3,6 +3,7 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
 #include "core/renaming/NameRules.h"
+#include "core/renaming/RenamePlan.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
@@ -187,6 +188,55 @@ TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
     EXPECT_EQ(report[0].error, std::errc::file_exists);
     EXPECT_EQ(questions(), std::vector<std::u16string>{
                                QuestionAfter(1, 0, 1, u"1.txt -> 2.txt：目标文件已存在\n")});
+}
+
+// Where the folder folds case (Windows always), a change of case alone is still a rename, and a
+// name taken in another case is taken; elsewhere the second rename goes through. The plan says
+// so before either run.
+TEST_F(RenameRun, AChangeOfCaseAndAClashInCase)
+{
+#ifdef _WIN32
+    constexpr bool folds = true;
+#else
+    constexpr bool folds = false;
+#endif
+    write(u"IMG_0001.JPG", "one");
+    write(u"a.jpg", "a");
+    write(u"B.jpg", "B");
+    LoadFolder(state, fs);
+    EXPECT_EQ(state.Naming.foldsCase, folds);
+    const auto choose = [this](std::u16string_view name) {
+        const auto at = std::find(state.CandidateList.begin(), state.CandidateList.end(), name);
+        ASSERT_NE(at, state.CandidateList.end());
+        state.CandidateSelection = static_cast<std::size_t>(at - state.CandidateList.begin());
+        MoveSelectedToChosen(state);
+    };
+    choose(u"IMG_0001.JPG");
+    state.RenameMode = RenameMode::Replace;
+    state.FindText = u"IMG";
+    state.ReplaceText = u"img";
+    EXPECT_EQ(PlanRename(state).verdicts, std::vector<Verdict>{Verdict::Renamed});
+    RenameReport report = RunRename(state, fs, desktop);
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
+    EXPECT_EQ(workFiles(), (std::map<std::u16string, std::string>{
+                               {u"B.jpg", "B"}, {u"a.jpg", "a"}, {u"img_0001.JPG", "one"}}));
+
+    StartLoad(state);
+    LoadFolder(state, fs);
+    choose(u"a.jpg");
+    state.FindText = u"a";
+    state.ReplaceText = u"b";
+    EXPECT_EQ(PlanRename(state).verdicts,
+              std::vector<Verdict>{folds ? Verdict::TargetExists : Verdict::Renamed});
+    report = RunRename(state, fs, desktop);
+    if (folds) {
+        EXPECT_EQ(report[0].error, std::errc::file_exists);
+        EXPECT_EQ(workFiles(), (std::map<std::u16string, std::string>{
+                                   {u"B.jpg", "B"}, {u"a.jpg", "a"}, {u"img_0001.JPG", "one"}}));
+    } else {
+        EXPECT_EQ(workFiles(), (std::map<std::u16string, std::string>{
+                                   {u"B.jpg", "B"}, {u"b.jpg", "a"}, {u"img_0001.JPG", "one"}}));
+    }
 }
 
 TEST_F(RenameRun, ASwapFailsForBothAndLosesNothing)

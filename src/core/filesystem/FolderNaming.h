@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quorvane {
+
+// How a folder's file system treats names, as found out when the folder is read.
+struct FolderNaming {
+    bool foldsCase = false;    // names that differ only in case name one file
+    bool windowsNames = false; // the Windows rules for names hold (FAT, exFAT, NTFS, SMB)
+    friend bool operator==(const FolderNaming&, const FolderNaming&) = default;
+};
+
+} // namespace quorvane
