@@ -30,27 +30,7 @@ folder=$work/mount/set
 fs_type=$(stat -f -c %T "$work/mount")
 
 # The same jobs as bench/peers.sh, and the camera's change of case.
-perl_prefix='$::n++; my $e = /(\.[^.]*)\z/ ? $1 : ""; $_ = "trip$::n$e"'
-perl_replace='my $e = s/(\.[^.]*)\z// ? $1 : ""; s/_/-/g; $_ .= $e'
-perl_case='s/^IMG/img/'
-python_loop='
-import os, sys
-job, folder = sys.argv[1], sys.argv[2]
-os.chdir(folder)
-for number, name in enumerate(os.listdir("."), 1):
-    base, dot, extension = name.rpartition(".")
-    if not dot:
-        base, extension = name, ""
-    else:
-        extension = "." + extension
-    if job == "prefix":
-        new = "trip%d%s" % (number, extension)
-    elif job == "replace":
-        new = base.replace("_", "-") + extension
-    else:
-        new = base.replace("IMG", "img") + extension
-    os.rename(name, new)
-'
+. "$here/peer-jobs.sh"
 
 run() { # set job driver-args perl-expression
     local set=$1 job=$2 args=$3 perl_expr=$4 make_args=""

@@ -29,24 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The running number and the find-and-replace, each applied to the base only, as Quorvane does.
-perl_prefix='$::n++; my $e = /(\.[^.]*)\z/ ? $1 : ""; $_ = "trip$::n$e"'
-perl_replace='my $e = s/(\.[^.]*)\z// ? $1 : ""; s/_/-/g; $_ .= $e'
-python_loop='
-import os, sys
-job, folder = sys.argv[1], sys.argv[2]
-os.chdir(folder)
-for number, name in enumerate(os.listdir("."), 1):
-    base, dot, extension = name.rpartition(".")
-    if not dot:
-        base, extension = name, ""
-    else:
-        extension = "." + extension
-    if job == "prefix":
-        new = "trip%d%s" % (number, extension)
-    else:
-        new = base.replace("_", "-") + extension
-    os.rename(name, new)
-'
+. "$(dirname "$0")/peer-jobs.sh"
 
 for place in "${places[@]}"; do
   label=${place%%:*}
