@@ -8,6 +8,7 @@
 #include "support/UnderWine.h"
 #include "support/WindowHarness.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QMenu>
@@ -41,8 +42,24 @@ bool hasHan(const QString& text)
     return false;
 }
 
-// What the tip shows after each of several hover events at one point of a list, and once the
-// hide delay of a tip (300 ms in Qt) has passed twice over.
+// Whether Qt is about to hide the tip: it hides a tip 300 ms after being asked to, by a timer on
+// the tip's label (the other timer there, the tip's expiry, runs for 10 s or more).
+bool tipHidePending()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != QStringLiteral("qtooltip_label") || !widget->isVisible())
+            continue;
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(widget)) {
+            if (timer.interval < 1000)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the tip shows after each of several hover events at one point of a list, and then once
+// every pending event has been handled: "<hidden>" where a hide is on its way, so that no
+// wait on the clock is needed to see it happen.
 QStringList tipsOver(QWidget* viewport, QPoint at)
 {
     // A window that becomes active hides every tip: let that happen first.
@@ -55,8 +72,9 @@ QStringList tipsOver(QWidget* viewport, QPoint at)
         QApplication::sendEvent(viewport, &event);
         shown << (QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<hidden>"));
     }
-    QTest::qWait(600);
-    shown << (QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<hidden>"));
+    QCoreApplication::sendPostedEvents();
+    shown << (QToolTip::isVisible() && !tipHidePending() ? QToolTip::text()
+                                                         : QStringLiteral("<hidden>"));
     QToolTip::hideText();
     return shown;
 }
