@@ -253,51 +253,35 @@ private:
     // would be wrong).
     std::error_code changeCase(const std::string& from, const std::string& to)
     {
-        const std::string temporary = temporaryName(to);
-        if (temporary.empty())
-            return std::make_error_code(std::errc::file_exists);
-        const bool plain = m_habits.noReplaceRefused;
-        if (!plain) {
-            if (const int error = noReplace(from, temporary))
-                return error == EEXIST ? std::make_error_code(std::errc::file_exists)
-                                       : failure(m_folder, from, error);
-        } else if (::renameat(m_folder, from.c_str(), m_folder, temporary.c_str()) != 0) {
-            return failure(m_folder, from, errno);
-        }
-        const int error =
-            m_habits.noReplaceRefused
-                ? (::renameat(m_folder, temporary.c_str(), m_folder, to.c_str()) == 0 ? 0 : errno)
-                : noReplace(temporary, to);
-        if (error == 0)
-            return {};
-        // Back under the old name.
-        if (m_habits.noReplaceRefused)
-            ::renameat(m_folder, temporary.c_str(), m_folder, from.c_str());
-        else
-            noReplace(temporary, from);
-        return error == EEXIST ? std::make_error_code(std::errc::file_exists)
-                               : failure(m_folder, from, error);
+        return throughTemporary(from, to, true);
     }
 
     // Any other new name that may find the file itself (a change of case beyond ASCII, a folder
     // that folds more than case): through a temporary name, both steps without replacing; if
     // another file holds the new name after all, the second step fails and the file goes back.
-    std::error_code throughTemporary(const std::string& from, const std::string& to)
+    // `plainOnceRefused`: once the run knows RENAME_NOREPLACE refused, each step is a plain
+    // rename, as a change of ASCII case in a folder that folds it allows.
+    std::error_code throughTemporary(const std::string& from, const std::string& to,
+                                     bool plainOnceRefused = false)
     {
+        const auto step = [&](const std::string& a, const std::string& b) {
+            if (plainOnceRefused && m_habits.noReplaceRefused)
+                return ::renameat(m_folder, a.c_str(), m_folder, b.c_str()) == 0 ? 0 : errno;
+            return noReplace(a, b);
+        };
         const std::string temporary = temporaryName(to);
         if (temporary.empty())
             return std::make_error_code(std::errc::file_exists);
-        if (const int error = noReplace(from, temporary))
+        if (const int error = step(from, temporary))
             return error == EEXIST ? std::make_error_code(std::errc::file_exists)
                                    : failure(m_folder, from, error);
-        const int error = noReplace(temporary, to);
+        const int error = step(temporary, to);
         if (error == 0)
             return {};
         // Another file holds the new name after all: back under the old one.
-        noReplace(temporary, from);
-        if (error == EEXIST)
-            return std::make_error_code(std::errc::file_exists);
-        return failure(m_folder, from, error);
+        step(temporary, from);
+        return error == EEXIST ? std::make_error_code(std::errc::file_exists)
+                               : failure(m_folder, from, error);
     }
 
     // In the folder of `to` (which is a full path where the folder is AT_FDCWD).
