@@ -445,18 +445,28 @@ void MainWindow::showListMenu(ListView* view, const QPoint& position)
         handle([this] { undoLastRun(); });
 }
 
-void MainWindow::dropItems(const std::vector<std::u16string>& items)
+std::u16string MainWindow::lastFolderAmong(const std::vector<std::u16string>& items)
 {
-    // The last folder among the items wins; files and vanished items are passed over.
+    // Files and vanished items are passed over.
     std::u16string folder;
     for (const std::u16string& item : items) {
         const std::optional<PathAttributes> attributes = m_fileSystem.attributes(item);
         if (attributes && attributes->directory)
             folder = item;
     }
+    return folder;
+}
+
+void MainWindow::showFolder(const std::u16string& folder)
+{
     m_state.FolderPath = folder;
     setStatusText(folder);
     loadFolder();
+}
+
+void MainWindow::dropItems(const std::vector<std::u16string>& items)
+{
+    showFolder(lastFolderAmong(items));
 }
 
 void MainWindow::openFolders(const std::vector<std::u16string>& paths)
@@ -464,12 +474,9 @@ void MainWindow::openFolders(const std::vector<std::u16string>& paths)
     handle([this, &paths] {
         if (paths.empty())
             return;
-        for (const std::u16string& path : paths) {
-            const std::optional<PathAttributes> attributes = m_fileSystem.attributes(path);
-            if (attributes && attributes->directory) {
-                dropItems(paths);
-                return;
-            }
+        if (const std::u16string folder = lastFolderAmong(paths); !folder.empty()) {
+            showFolder(folder);
+            return;
         }
         // Listing the path gives the reason: not a folder, missing, refused.
         const std::u16string& path = paths.back();
@@ -480,9 +487,7 @@ void MainWindow::openFolders(const std::vector<std::u16string>& paths)
             return;
         }
         // It could be listed after all: a folder whose attributes could not be read.
-        m_state.FolderPath = path;
-        setStatusText(path);
-        loadFolder();
+        showFolder(path);
     });
 }
 

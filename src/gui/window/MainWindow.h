@@ -61,6 +61,10 @@ private:
     void undoLastRun();
     void showListMenu(ListView* view, const QPoint& position);
     void dropItems(const std::vector<std::u16string>& items);
+    // The last folder among dropped or given paths; empty when there is none.
+    std::u16string lastFolderAmong(const std::vector<std::u16string>& items);
+    // Makes `folder` the chosen folder and loads it.
+    void showFolder(const std::u16string& folder);
     void openStatusText();
     void newNameEdited(const QString& text);
 
