@@ -40,6 +40,9 @@ public:
     void failAllRenames(std::error_code error) { m_allRenamesFail = error; }
 
     std::vector<std::pair<std::u16string, std::u16string>> renameCalls;
+    // What every folder says of its names when it is read (it compares them exactly whatever
+    // this says).
+    FolderNaming naming;
 
     // Every rename takes this long on `clock`, as on a slow disk or a network share.
     void setRenameDelay(ManualClock& clock, std::chrono::microseconds delay)
@@ -57,6 +60,11 @@ public:
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
+    FolderNaming folderNaming(const std::u16string&, std::u16string_view,
+                              std::u16string_view) override
+    {
+        return naming;
+    }
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;
 
 private:

@@ -227,12 +227,7 @@ RenamePlan PlanRename(const RenameState& state)
         }
     }
 
-#ifdef _WIN32
-    constexpr bool alwaysFolds = true;
-#else
-    constexpr bool alwaysFolds = false;
-#endif
-    Keys keys(folderNames + count, alwaysFolds || state.Naming.foldsCase);
+    Keys keys(folderNames + count, state.Naming.comparesFolded());
     NameTable table(folderNames + count);
     const auto insert = [&](std::u16string_view name, Holder holder) {
         const std::u16string_view key = keys.stored(name);

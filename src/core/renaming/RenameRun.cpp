@@ -5,10 +5,13 @@
 #include "core/renaming/NameRules.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
+#include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quorvane {
 
@@ -43,22 +46,114 @@ std::u16string_view oldPathAt(const RenameState& state, std::size_t position)
                                                : std::u16string_view{};
 }
 
-void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
-               std::u16string& nameBuffer, RenameReport& report)
+Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+                  std::u16string_view newName)
 {
-    const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
+    if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName))
+        return *settled;
     const std::u16string_view oldPath = oldPathAt(state, position);
     const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
-    if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName)) {
-        report.add(settled->outcome, settled->error, oldName, newName);
-        return;
-    }
     // Never outside its folder: an old path elsewhere is renamed by its full paths.
     const std::error_code error =
         oldName.size() < oldPath.size()
             ? fileSystem.renameInFolder(state.FolderPath, oldName, newName)
             : fileSystem.rename(std::u16string(oldPath), FullPath(state.FolderPath, newName));
-    report.add(error ? RenameOutcome::Failed : RenameOutcome::Renamed, error, oldName, newName);
+    return {error ? RenameOutcome::Failed : RenameOutcome::Renamed, error};
+}
+
+void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+               std::u16string& nameBuffer, RenameReport& report)
+{
+    const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
+    const Settled done = renameOne(state, position, fileSystem, newName);
+    report.add(done.outcome, done.error, NameInFolder(oldPathAt(state, position), state.FolderPath),
+               newName);
+}
+
+// Whether any entry's outcome could depend on when it is renamed: an old name met twice, an
+// old path outside the folder, or a new name that is another entry's old or new name, compared
+// as the folder compares names.
+bool outcomesDependOnOrder(const RenameState& state, const std::vector<std::u16string>& newNames)
+{
+    const bool fold = state.Naming.comparesFolded();
+    const auto key = [fold](std::u16string_view name) {
+        std::u16string folded(name);
+        if (fold) {
+            for (char16_t& unit : folded)
+                unit = SimpleUpcase(unit);
+        }
+        return folded;
+    };
+    std::unordered_map<std::u16string, std::size_t> oldNames;
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        const std::u16string_view oldPath = oldPathAt(state, i);
+        const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
+        if (oldName.size() == oldPath.size() || !oldNames.emplace(key(oldName), i).second)
+            return true;
+    }
+    std::unordered_set<std::u16string> taken;
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (SettledWithoutCall(state, i, newNames[i]))
+            continue;
+        std::u16string newKey = key(newNames[i]);
+        const auto holder = oldNames.find(newKey);
+        if ((holder != oldNames.end() && holder->second != i) ||
+            !taken.insert(std::move(newKey)).second)
+            return true;
+    }
+    return false;
+}
+
+// The positions in the order the folder lists their files, those it no longer lists last.
+std::vector<std::size_t> listedOrder(const RenameState& state, FileSystem& fileSystem)
+{
+    std::vector<FolderEntry> entries;
+    if (fileSystem.listFolder(state.FolderPath, entries))
+        return {};
+    std::unordered_map<std::u16string_view, std::size_t> listedAt;
+    listedAt.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        listedAt.emplace(entries[i].name, i);
+    const std::size_t count = state.ChosenList.size();
+    std::vector<std::pair<std::size_t, std::size_t>> ranks(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto listed = listedAt.find(NameInFolder(oldPathAt(state, i), state.FolderPath));
+        ranks[i] = {listed == listedAt.end() ? entries.size() + i : listed->second, i};
+    }
+    std::sort(ranks.begin(), ranks.end());
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = ranks[i].second;
+    return order;
+}
+
+// The pass in the folder's own order, for a folder that walks its entries to find a name: the
+// same outcomes as in list order, since none depends on another, in the report in list order.
+// False, having done nothing, where the list order must be kept or the folder cannot be read.
+bool renameInListedOrder(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
+                         RenameReport& report)
+{
+    const std::size_t count = state.ChosenList.size();
+    std::vector<std::u16string> newNames(count);
+    std::u16string nameBuffer;
+    for (std::size_t i = 0; i < count; ++i)
+        newNames[i] = NewNameIn(state, i, nameBuffer);
+    if (outcomesDependOnOrder(state, newNames))
+        return false;
+    const std::vector<std::size_t> order = listedOrder(state, fileSystem);
+    if (order.empty())
+        return false;
+    std::vector<Settled> done(count, Settled{RenameOutcome::NotAttempted, {}});
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t position = order[i];
+        done[position] = renameOne(state, position, fileSystem, newNames[position]);
+        if (!gate.keepGoing(i + 1))
+            break;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        report.add(done[i].outcome, done[i].error,
+                   NameInFolder(oldPathAt(state, i), state.FolderPath), newNames[i]);
+    return true;
 }
 
 void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,
@@ -219,6 +314,9 @@ RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem, Pro
     {
         const RenamesInFolder renames(fileSystem, state.FolderPath);
         ProgressGate gate(progress, LongWork::Rename, count);
+        if (state.Naming.walksNames && count > 1 &&
+            renameInListedOrder(state, fileSystem, gate, report))
+            return report;
         std::u16string nameBuffer;
         for (std::size_t i = 0; i < count; ++i) {
             renameOne(state, i, fileSystem, nameBuffer, report);

@@ -222,7 +222,8 @@ void runCase(std::uint64_t seed, const Medium& medium)
     state.FolderPath = FullPath(root.text(), u"work");
     LoadFolder(state, fs);
     ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
-    ASSERT_EQ(state.Naming, (FolderNaming{medium.foldsCase, medium.windowsNames}));
+    ASSERT_EQ(state.Naming,
+              (FolderNaming{medium.foldsCase, medium.windowsNames, medium.walksNames}));
 
     // The user's moves, in a random order. A preview before the last move makes the companions
     // come from preview names (old paths that name no file, or another file); rarely, as then

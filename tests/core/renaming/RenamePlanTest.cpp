@@ -4,6 +4,7 @@
 #include "core/renaming/RenameRun.h"
 #include "core/state/ListMoves.h"
 #include "support/FakeFileSystem.h"
+#include "support/States.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,7 @@ RenameState stateOf(const PlanCase& c)
     state.ChosenList = c.chosen;
     state.UnlistedNames = c.unlisted;
     RederiveCompanions(state);
-    state.RenameMode = c.mode;
-    if (c.mode == RenameMode::Prefix)
-        SetNewNameText(state, c.text);
-    state.NewSuffixText = c.text;
-    state.FindText = c.text;
-    state.ReplaceText = c.replacement;
+    PickMode(state, c.mode, c.text, c.replacement);
     return state;
 }
 

@@ -15,6 +15,7 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -911,6 +912,155 @@ TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
                                      u" 个文件改回原名，是否继续？");
     EXPECT_EQ(contents(), before);
     EXPECT_TRUE(LeftToUndo(left, second).empty());
+}
+
+// A folder that finds a name by walking its entries, listed here in the order the files were
+// added, which is not the list's name order.
+struct ListedOrderCase {
+    const char* what;
+    std::vector<std::u16string> listed;
+    bool walksNames;
+    bool foldsCase;
+    RenameMode mode;
+    std::u16string text; // the new name, the suffix, or the text found (replaced by "-")
+    std::vector<std::u16string> calls;   // the old names in the order they were renamed
+    std::vector<RenameOutcome> outcomes; // in list order
+};
+
+void PrintTo(const ListedOrderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ListedOrder : public testing::TestWithParam<ListedOrderCase> {};
+
+TEST_P(ListedOrder, GoesInTheFoldersOrderOnlyWhereNoOutcomeDependsOnAnother)
+{
+    const ListedOrderCase& c = GetParam();
+    FakeFileSystem fs;
+    fs.naming = {c.foldsCase, false, c.walksNames};
+    for (const std::u16string& name : c.listed)
+        fs.addFile(u"/f", name, "content of " + std::string(name.begin(), name.end()));
+    FakeDesktop desktop;
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    PickMode(state, c.mode, c.text, u"-");
+    const RenameState before = state;
+    const RenamePlan plan = PlanRename(state);
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    std::vector<std::u16string> calls;
+    for (const auto& call : fs.renameCalls)
+        calls.push_back(SplitPath(call.first).second);
+    EXPECT_EQ(calls, c.calls);
+    // The report stays in list order, with each entry's own names.
+    ASSERT_EQ(report.size(), c.outcomes.size());
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        EXPECT_EQ(report[i].outcome, c.outcomes[i]) << i;
+        EXPECT_EQ(report[i].oldName, NameInFolder(before.OldPathList[i], u"/f")) << i;
+        EXPECT_EQ(report[i].newName, PromisedName(before, i)) << i;
+        if (!c.foldsCase) { // the fake compares exactly, as such a plan does
+            EXPECT_EQ(plan.verdicts[i] == Verdict::Renamed, c.outcomes[i] == RenameOutcome::Renamed)
+                << i;
+        }
+    }
+}
+
+using enum RenameOutcome;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListedOrder,
+    testing::Values(ListedOrderCase{"numbered, in the folder's order",
+                                    {u"c.jpg", u"a.jpg", u"b.jpg"},
+                                    true,
+                                    false,
+                                    RenameMode::Prefix,
+                                    u"n",
+                                    {u"c.jpg", u"a.jpg", u"b.jpg"},
+                                    {Renamed, Renamed, Renamed}},
+                    ListedOrderCase{"an unchanged name among them",
+                                    {u"c_1.jpg", u"a.jpg", u"b_2.jpg"},
+                                    true,
+                                    false,
+                                    RenameMode::Replace,
+                                    u"_",
+                                    {u"c_1.jpg", u"b_2.jpg"},
+                                    {Unchanged, Renamed, Renamed}},
+                    ListedOrderCase{"a folder that does not walk keeps the list order",
+                                    {u"c.jpg", u"a.jpg", u"b.jpg"},
+                                    false,
+                                    false,
+                                    RenameMode::Prefix,
+                                    u"n",
+                                    {u"a.jpg", u"b.jpg", u"c.jpg"},
+                                    {Renamed, Renamed, Renamed}},
+                    // n1.jpg first would free its name for b.jpg: the list order says b.jpg fails.
+                    ListedOrderCase{"a chain keeps the list order",
+                                    {u"n1.jpg", u"b.jpg"},
+                                    true,
+                                    false,
+                                    RenameMode::Prefix,
+                                    u"n",
+                                    {u"b.jpg", u"n1.jpg"},
+                                    {Failed, Renamed}},
+                    ListedOrderCase{"two entries to one new name keep the list order",
+                                    {u"p.txt", u"p.doc"},
+                                    true,
+                                    false,
+                                    RenameMode::Suffix,
+                                    u"jpg",
+                                    {u"p.doc", u"p.txt"},
+                                    {Renamed, Failed}},
+                    ListedOrderCase{"new names that differ in case, where the folder keeps case",
+                                    {u"q.txt", u"Q.doc"},
+                                    true,
+                                    false,
+                                    RenameMode::Suffix,
+                                    u"jpg",
+                                    {u"q.txt", u"Q.doc"},
+                                    {Renamed, Renamed}},
+                    ListedOrderCase{"new names that meet in case, where the folder folds it",
+                                    {u"q.txt", u"Q.doc"},
+                                    true,
+                                    true,
+                                    RenameMode::Suffix,
+                                    u"jpg",
+                                    {u"Q.doc", u"q.txt"},
+                                    {Renamed, Renamed}}),
+    [](const testing::TestParamInfo<ListedOrderCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != 0; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST(ListedOrderStopped, LeavesUnreachedWhatTheFolderListsLastAndReportsInListOrder)
+{
+    FakeFileSystem fs;
+    fs.naming.walksNames = true;
+    for (const std::u16string name : {u"c.jpg", u"a.jpg", u"b.jpg"})
+        fs.addFile(u"/f", name);
+    ManualClock clock;
+    fs.setRenameDelay(clock, std::chrono::milliseconds(60)); // an ask after every rename
+    RecordingProgress progress;
+    progress.pace = &clock;
+    progress.stopAt = 2;
+    FakeDesktop desktop;
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    SetNewNameText(state, u"n");
+
+    const RenameReport report = RunRename(state, fs, desktop, &progress);
+
+    EXPECT_EQ(progress.asked, (std::vector<std::size_t>{1, 2}));
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Renamed);      // a.jpg -> n1.jpg, listed second
+    EXPECT_EQ(report[1].outcome, RenameOutcome::NotAttempted); // b.jpg, listed last
+    EXPECT_EQ(report[2].outcome, RenameOutcome::Renamed);      // c.jpg -> n3.jpg, listed first
+    EXPECT_EQ(report[1].oldName, u"b.jpg");
+    EXPECT_EQ(report[1].newName, u"n2.jpg");
+    EXPECT_EQ(fs.names(u"/f"), (std::vector<std::u16string>{u"b.jpg", u"n3.jpg", u"n1.jpg"}));
+    EXPECT_EQ(desktop.texts(Service::Question).at(0),
+              u"已停止：已更名 2 个文件，未改变 0 个，失败 0 个，未处理 1 个。\n\n" +
+                  PlainQuestion);
 }
 
 } // namespace
