@@ -32,6 +32,8 @@ public:
         bool linksRefused = false;     // no hard links
         bool foldsAsciiCase = false;   // a name in another ASCII case finds the same file
         bool keepsCase = false;        // names differing only in case are listed side by side
+        bool plainCaseChangeTried = false;
+        bool plainCaseChangeWorks = false; // a plain rename changes the case of a name
     };
 
 private:

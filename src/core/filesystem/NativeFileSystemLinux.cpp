@@ -12,6 +12,7 @@
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -218,42 +219,99 @@ private:
     // folding, and every folder that folds case folds ASCII letters.
     bool foldsCase(const std::string& from, const std::string& to)
     {
-        const std::size_t slash = to.rfind('/');
-        const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-        const std::string folder = nameStart == 0 ? "." : to.substr(0, nameStart);
-        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            return false;
-        DIR* dir = ::fdopendir(handle);
-        if (dir == nullptr) {
-            ::close(handle);
-            return false;
-        }
-        const std::string_view fromName = std::string_view(from).substr(nameStart);
-        const std::string_view toName = std::string_view(to).substr(nameStart);
-        bool fromListed = false;
-        bool toListed = false;
-        while (const dirent* entry = ::readdir(dir)) {
-            fromListed = fromListed || fromName == entry->d_name;
-            toListed = toListed || toName == entry->d_name;
-        }
-        ::closedir(dir);
+        const auto [fromListed, toListed] = listed(from, to);
         if (fromListed && toListed)
             m_habits.keepsCase = true;
         m_habits.foldsAsciiCase = fromListed && !toListed;
         return m_habits.foldsAsciiCase;
     }
 
+    // Whether the folder of `b` lists the names of `a` and `b`, exactly (no folding).
+    std::pair<bool, bool> listed(const std::string& a, const std::string& b)
+    {
+        const std::size_t nameStart = nameStartOf(b);
+        const std::string folder = nameStart == 0 ? "." : b.substr(0, nameStart);
+        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0)
+            return {false, false};
+        DIR* dir = ::fdopendir(handle);
+        if (dir == nullptr) {
+            ::close(handle);
+            return {false, false};
+        }
+        const std::string_view aName = std::string_view(a).substr(nameStart);
+        const std::string_view bName = std::string_view(b).substr(nameStart);
+        std::pair<bool, bool> found{false, false};
+        while (const dirent* entry = ::readdir(dir)) {
+            found.first = found.first || aName == entry->d_name;
+            found.second = found.second || bName == entry->d_name;
+        }
+        ::closedir(dir);
+        return found;
+    }
+
+    static std::size_t nameStartOf(const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos ? 0 : slash + 1;
+    }
+
     // A change of ASCII case in a folder that folds it: the new name is the file itself. A
-    // plain rename would do nothing, and one without replacing refuses, so the file goes to a
-    // temporary name first, then to the new name. Where RENAME_NOREPLACE works, both steps use
-    // it. Where it does not, both are plain renames, two calls as for any other file: the
-    // temporary name carries this run's random tag, which no file can hold, and the new name
-    // was the file itself until the first step (FUSE may still show it for a while, so a look
-    // would be wrong).
+    // plain rename may do nothing (where the kernel sees one file under both names) and one
+    // without replacing refuses, so the file goes to a temporary name first, then to the new
+    // name. Where RENAME_NOREPLACE works, both steps use it. Where it does not, both are plain
+    // renames: the temporary name carries this run's random tag, which no file can hold, and
+    // the new name was the file itself until the first step (FUSE may still show it for a
+    // while, so a look would be wrong). There, once a file of the program's own has shown that
+    // a plain rename changes the case (as exfat-fuse does), it is one plain rename.
     std::error_code changeCase(const std::string& from, const std::string& to)
     {
+        if (m_habits.noReplaceRefused && plainCaseChangeWorks(to)) {
+            if (::renameat(m_folder, from.c_str(), m_folder, to.c_str()) == 0)
+                return {};
+            return failure(m_folder, from, errno);
+        }
         return throughTemporary(from, to, true);
+    }
+
+    // Tried once a run in the folder of `to`, never with a file of the user's: a driver could
+    // take the new name for another file and drop it, or do nothing and still succeed. An empty
+    // file under a tagged name goes to the same name in capitals; only if the folder then lists
+    // the new name and not the old does a plain rename count as a change of case. The file is
+    // removed whatever happened.
+    bool plainCaseChangeWorks(const std::string& to)
+    {
+        if (!m_habits.plainCaseChangeTried) {
+            m_habits.plainCaseChangeTried = true;
+            m_habits.plainCaseChangeWorks = tryPlainCaseChange(to.substr(0, nameStartOf(to)));
+        }
+        return m_habits.plainCaseChangeWorks;
+    }
+
+    bool tryPlainCaseChange(const std::string& folder)
+    {
+        if (m_tag.empty())
+            m_tag = randomTag();
+        const std::string name = "quorvane-case-check-" + m_tag;
+        std::string capitals = name;
+        for (char& c : capitals) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        const std::string before = folder + name;
+        const std::string after = folder + capitals;
+        const int file = ::openat(m_folder, before.c_str(),
+                                  O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0)
+            return false;
+        ::close(file);
+        const bool renamed = ::renameat(m_folder, before.c_str(), m_folder, after.c_str()) == 0;
+        const auto [beforeListed, afterListed] = listed(before, after);
+        if (beforeListed)
+            ::unlinkat(m_folder, before.c_str(), 0);
+        else if (afterListed)
+            ::unlinkat(m_folder, after.c_str(), 0);
+        return renamed && afterListed && !beforeListed;
     }
 
     // Any other new name that may find the file itself (a change of case beyond ASCII, a folder
@@ -289,8 +347,7 @@ private:
     {
         if (m_tag.empty())
             m_tag = randomTag();
-        const std::size_t slash = to.rfind('/');
-        const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        const std::size_t nameStart = nameStartOf(to);
         std::string bytes;
         if (!NativeBytesFromText(
                 TemporaryName(TextFromNativeBytes(std::string_view(to).substr(nameStart)),
