@@ -217,7 +217,7 @@ out("")
 exfatRuns = [(fileSet, job) for fileSet, job in (("mixed", "prefix"), ("mixed", "replace"), ("plain", "prefix"), ("camera", "case"))
              if (results / f"exfat-{fileSet}-{job}.json").exists()]
 if exfatRuns:
-    out("## exFAT through FUSE (hyperfine, 3,000 files, a fresh file set for every run)")
+    out("## exFAT through FUSE (3,000 files, a fresh file set for every run, the commands interleaved)")
     out("")
     out("An image file on a loop device, made with `mkfs.exfat` and mounted with `mount.exfat-fuse`, as many "
         "desktops mount a card (`bench/exfat.sh`): it folds case and refuses `RENAME_NOREPLACE` and hard links. "
