@@ -925,6 +925,7 @@ struct ListedOrderCase {
     std::u16string text; // the new name, the suffix, or the text found (replaced by "-")
     std::vector<std::u16string> calls;   // the old names in the order they were renamed
     std::vector<RenameOutcome> outcomes; // in list order
+    bool caseKept = false;               // about a folder that keeps case, which Windows never has
 };
 
 void PrintTo(const ListedOrderCase& c, std::ostream* os)
@@ -939,6 +940,8 @@ TEST_P(ListedOrder, GoesInTheFoldersOrderOnlyWhereNoOutcomeDependsOnAnother)
     const ListedOrderCase& c = GetParam();
     FakeFileSystem fs;
     fs.naming = {c.foldsCase, false, c.walksNames};
+    if (c.caseKept && fs.naming.comparesFolded())
+        GTEST_SKIP() << "names are compared folded on this platform";
     for (const std::u16string& name : c.listed)
         fs.addFile(u"/f", name, "content of " + std::string(name.begin(), name.end()));
     FakeDesktop desktop;
@@ -959,7 +962,7 @@ TEST_P(ListedOrder, GoesInTheFoldersOrderOnlyWhereNoOutcomeDependsOnAnother)
         EXPECT_EQ(report[i].outcome, c.outcomes[i]) << i;
         EXPECT_EQ(report[i].oldName, NameInFolder(before.OldPathList[i], u"/f")) << i;
         EXPECT_EQ(report[i].newName, PromisedName(before, i)) << i;
-        if (!c.foldsCase) { // the fake compares exactly, as such a plan does
+        if (!fs.naming.comparesFolded()) { // the fake compares exactly, as such a plan does
             EXPECT_EQ(plan.verdicts[i] == Verdict::Renamed, c.outcomes[i] == RenameOutcome::Renamed)
                 << i;
         }
@@ -1017,7 +1020,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     RenameMode::Suffix,
                                     u"jpg",
                                     {u"q.txt", u"Q.doc"},
-                                    {Renamed, Renamed}},
+                                    {Renamed, Renamed},
+                                    true},
                     ListedOrderCase{"new names that meet in case, where the folder folds it",
                                     {u"q.txt", u"Q.doc"},
                                     true,
