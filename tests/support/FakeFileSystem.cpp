@@ -91,7 +91,8 @@ std::error_code FakeFileSystem::listFolder(const std::u16string& folder,
 {
     auto found = m_folders.find(folder);
     if (found == m_folders.end())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
+        return std::make_error_code(find(folder) != nullptr ? std::errc::not_a_directory
+                                                            : std::errc::no_such_file_or_directory);
     auto broken = m_brokenEnumerations.find(folder);
     std::size_t listed = 0;
     for (const Node& node : found->second) {

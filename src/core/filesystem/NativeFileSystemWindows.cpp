@@ -117,7 +117,14 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
-        return code == ERROR_FILE_NOT_FOUND ? std::error_code{} : errorFromWindows(code);
+        if (code == ERROR_FILE_NOT_FOUND)
+            return {};
+        // A file read as a folder answers ERROR_DIRECTORY or ERROR_PATH_NOT_FOUND, by system;
+        // either way the reason to tell is that it is no folder.
+        const DWORD attributes = ::GetFileAttributesW(WideFromText(folder).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return std::make_error_code(std::errc::not_a_directory);
+        return errorFromWindows(code);
     }
     std::error_code result;
     std::size_t read = 0;

@@ -136,10 +136,13 @@ TEST_P(FileSystemContract, ListsFilesAndFoldersWithTheirKinds)
     }
 }
 
-TEST_P(FileSystemContract, AMissingFolderIsAnErrorWithNothingListed)
+TEST_P(FileSystemContract, AMissingFolderOrAFileIsAnErrorWithNothingListed)
 {
+    harness->addFile(u"a.txt", "a");
     std::vector<FolderEntry> entries;
-    EXPECT_TRUE(fs().listFolder(harness->path(u"missing"), entries));
+    EXPECT_EQ(fs().listFolder(harness->path(u"missing"), entries),
+              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(fs().listFolder(harness->path(u"a.txt"), entries), std::errc::not_a_directory);
     EXPECT_TRUE(entries.empty());
 }
 

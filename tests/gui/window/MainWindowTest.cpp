@@ -825,8 +825,6 @@ private slots:
     // Choosing, dropping or refreshing a folder that cannot be read says so, with the reason.
     void anUnreadableFolderIsTold()
     {
-        QUORVANE_SKIP_UNDER_WINE("under Wine the Windows port names a file read as a folder "
-                                 "\"文件名不允许\" (ERROR_DIRECTORY), not \"不是文件夹\"");
         TempFolder temp;
         temp.write(u"a.txt");
         NativeFileSystem fileSystem;
