@@ -290,9 +290,7 @@ private:
 
     bool tryPlainCaseChange(const std::string& folder)
     {
-        if (m_tag.empty())
-            m_tag = randomTag();
-        const std::string name = "quorvane-case-check-" + m_tag;
+        const std::string name = "quorvane-case-check-" + tag();
         std::string capitals = name;
         for (char& c : capitals) {
             if (c >= 'a' && c <= 'z')
@@ -345,16 +343,22 @@ private:
     // In the folder of `to` (which is a full path where the folder is AT_FDCWD).
     std::string temporaryName(const std::string& to)
     {
-        if (m_tag.empty())
-            m_tag = randomTag();
         const std::size_t nameStart = nameStartOf(to);
         std::string bytes;
         if (!NativeBytesFromText(
                 TemporaryName(TextFromNativeBytes(std::string_view(to).substr(nameStart)),
-                              TextFromNativeBytes(m_tag), 255),
+                              TextFromNativeBytes(tag()), 255),
                 bytes))
             return {};
         return to.substr(0, nameStart) + bytes;
+    }
+
+    // This run's tag, made when first needed.
+    const std::string& tag()
+    {
+        if (m_tag.empty())
+            m_tag = randomTag();
+        return m_tag;
     }
 
     int m_folder;
@@ -510,8 +514,8 @@ FolderNaming NativeFileSystem::folderNaming(const std::u16string& folder,
              first.st_mtim.tv_nsec == second.st_mtim.tv_nsec);
     }
     // FUSE mounts of a disk say only "fuseblk". Of those, the ones that fold case are FAT and
-    // exFAT (ntfs-3g keeps case), which refuse what Windows refuses.
-    // exfat-fuse, for one, keeps a folder's entries in a list that each look-up walks.
+    // exFAT (ntfs-3g keeps case): they refuse what Windows refuses, and exfat-fuse, for one,
+    // keeps a folder's entries in a list that each look-up walks.
     if (fuse && naming.foldsCase) {
         naming.windowsNames = true;
         naming.walksNames = true;
@@ -535,8 +539,6 @@ void NativeFileSystem::beginRenames(const std::u16string& folder)
     m_folderHandle = ::open(bytes.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_folderHandle >= 0)
         m_folder = folder;
-    m_habits = {};
-    m_tag.clear();
 }
 
 void NativeFileSystem::endRenames()
@@ -546,6 +548,7 @@ void NativeFileSystem::endRenames()
     m_folderHandle = -1;
     m_folder.clear();
     m_habits = {};
+    m_tag.clear();
 }
 
 std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,

@@ -124,7 +124,7 @@ public:
     {
         if (!m_fold)
             return name;
-        m_stored.push_back(upcased(name));
+        m_stored.push_back(UpcasedName(name));
         return m_stored.back();
     }
 
@@ -133,19 +133,11 @@ public:
     {
         if (!m_fold)
             return name;
-        m_lookups[slot] = upcased(name);
+        m_lookups[slot] = UpcasedName(name);
         return m_lookups[slot];
     }
 
 private:
-    static std::u16string upcased(std::u16string_view name)
-    {
-        std::u16string key(name);
-        for (char16_t& unit : key)
-            unit = SimpleUpcase(unit);
-        return key;
-    }
-
     bool m_fold;
     std::vector<std::u16string> m_stored;
     std::u16string m_lookups[2];

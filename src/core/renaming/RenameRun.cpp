@@ -77,12 +77,7 @@ bool outcomesDependOnOrder(const RenameState& state, const std::vector<std::u16s
 {
     const bool fold = state.Naming.comparesFolded();
     const auto key = [fold](std::u16string_view name) {
-        std::u16string folded(name);
-        if (fold) {
-            for (char16_t& unit : folded)
-                unit = SimpleUpcase(unit);
-        }
-        return folded;
+        return fold ? UpcasedName(name) : std::u16string(name);
     };
     std::unordered_map<std::u16string, std::size_t> oldNames;
     for (std::size_t i = 0; i < newNames.size(); ++i) {

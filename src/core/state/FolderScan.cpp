@@ -51,9 +51,8 @@ FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder,
     for (const FolderEntry& entry : entries) {
         if (!otherCaseOf(entry.name, otherCase))
             continue;
-        const bool listed = std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) {
-            return e.name.size() == otherCase.size() && e.name == otherCase;
-        });
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const FolderEntry& e) { return e.name == otherCase; });
         if (listed)
             break;
         return fileSystem.folderNaming(folder, entry.name, otherCase);

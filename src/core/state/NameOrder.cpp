@@ -60,6 +60,14 @@ char16_t SimpleUpcase(char16_t unit)
     return upcaseTable()[unit];
 }
 
+std::u16string UpcasedName(std::u16string_view name)
+{
+    std::u16string upcased(name);
+    for (char16_t& unit : upcased)
+        unit = SimpleUpcase(unit);
+    return upcased;
+}
+
 bool NameOrderLess(std::u16string_view a, std::u16string_view b)
 {
     const int order = compareUpcased(upcaseTable(), a, b);

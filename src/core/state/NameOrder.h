@@ -10,6 +10,9 @@ namespace quorvane {
 // are the same wherever the program runs: code units compared after simple upper-casing, then
 // exactly, to break ties between names that differ only in case.
 char16_t SimpleUpcase(char16_t unit);
+// The name with every unit simply upper-cased: one key for the names a folding folder takes
+// for one.
+std::u16string UpcasedName(std::u16string_view name);
 bool NameOrderLess(std::u16string_view a, std::u16string_view b);
 void SortNames(std::vector<std::u16string>& names);
 

@@ -51,12 +51,7 @@ bool foldsCase = false;
 
 std::u16string nameKey(std::u16string_view name)
 {
-    std::u16string key(name);
-    if (foldsCase) {
-        for (char16_t& unit : key)
-            unit = SimpleUpcase(unit);
-    }
-    return key;
+    return foldsCase ? UpcasedName(name) : std::u16string(name);
 }
 
 // Small numbers, so that the names collide with running numbers and with each other. Names that
