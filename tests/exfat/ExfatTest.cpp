@@ -8,6 +8,7 @@
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
 #include "support/FakeDesktop.h"
+#include "support/States.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -81,11 +82,7 @@ TEST_P(OnExfat, ThePlanIsTheOutcome)
         state.CandidateSelection = static_cast<std::size_t>(at - state.CandidateList.begin());
         MoveSelectedToChosen(state);
     }
-    state.RenameMode = c.mode;
-    state.NewNameText = c.text;
-    state.NewSuffixText = c.text;
-    state.FindText = c.text;
-    state.ReplaceText = c.replacement;
+    PickMode(state, c.mode, c.text, c.replacement);
 
     const RenamePlan plan = PlanRename(state);
     EXPECT_EQ(plan.verdicts, c.verdicts);
