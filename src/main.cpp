@@ -1,5 +1,6 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/desktop/CommandLine.h"
+#include "gui/desktop/FolderHandlers.h"
 #include "gui/desktop/QtDesktop.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/MainWindow.h"
@@ -56,6 +57,9 @@ int main(int argc, char* argv[])
 
     quorvane::NativeFileSystem fileSystem;
     quorvane::QtDesktop desktop;
+    const std::unique_ptr<quorvane::FolderHandlers> folderHandlers =
+        quorvane::SystemFolderHandlers();
+    desktop.setFolderHandlers(folderHandlers.get());
     quorvane::MainWindow window(desktop, fileSystem);
     desktop.setOwner(&window);
     window.show();

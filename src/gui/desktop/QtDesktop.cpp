@@ -1,6 +1,7 @@
 #include "gui/desktop/QtDesktop.h"
 
 #include "gui/desktop/FolderBrowser.h"
+#include "gui/desktop/FolderHandlers.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -102,13 +103,28 @@ std::error_code QtDesktop::LaunchCommand(const std::u16string& commandText)
         return std::make_error_code(std::errc::no_such_file_or_directory);
     return {};
 #else
-    QUrl url;
-    if (argument.isEmpty())
-        url = QUrl::fromLocalFile(QDir::homePath()); // explorer alone opens the user's files
-    else if (isWebAddress(argument))
-        url = QUrl(argument, QUrl::StrictMode);
-    else
-        url = QUrl::fromLocalFile(argument);
+    if (isWebAddress(argument)) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (!url.isValid() || !QDesktopServices::openUrl(url))
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
+    // explorer alone opens the user's files.
+    const QString folder = argument.isEmpty() ? QDir::homePath() : argument;
+    if (m_folderHandlers != nullptr) {
+        // QDesktopServices would take the default program for folders, which may be this one.
+        bool offered = false;
+        for (const FolderHandler& handler : m_folderHandlers->handlers()) {
+            if (IsThisProgram(handler))
+                continue;
+            offered = true;
+            if (m_folderHandlers->open(handler, folder.toStdU16String()))
+                return {};
+        }
+        if (offered)
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    const QUrl url = QUrl::fromLocalFile(folder);
     if (!url.isValid() || !QDesktopServices::openUrl(url))
         return std::make_error_code(std::errc::no_such_file_or_directory);
     return {};

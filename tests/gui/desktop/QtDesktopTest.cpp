@@ -5,6 +5,7 @@
 #include "core/state/FolderScan.h"
 #include "gui/desktop/DroppedItems.h"
 #include "gui/desktop/FolderBrowser.h"
+#include "gui/desktop/FolderHandlers.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -141,6 +142,28 @@ public:
 public slots:
     void open(const QUrl& url) { urls << url; }
 };
+
+// The desktop's programs for folders as a test lists them; records what it was asked to open.
+class ListedFolderHandlers final : public FolderHandlers {
+public:
+    QList<FolderHandler> listed;
+    QStringList refusing; // ids whose start fails
+    QStringList opened;   // "id path", in order
+
+    QList<FolderHandler> handlers() override { return listed; }
+    bool open(const FolderHandler& handler, const std::u16string& folder) override
+    {
+        opened << handler.id + QLatin1Char(' ') + QString::fromStdU16String(folder);
+        return !refusing.contains(handler.id);
+    }
+};
+
+const FolderHandler quorvaneEntry{QStringLiteral("io.github.quorvane.Quorvane.desktop"),
+                                  QStringLiteral("quorvane")};
+const FolderHandler ownCopy{QStringLiteral("my-renamer.desktop"),
+                            QStringLiteral("/home/lin/bin/quorvane")};
+const FolderHandler thunar{QStringLiteral("thunar.desktop"), QStringLiteral("thunar")};
+const FolderHandler nemo{QStringLiteral("nemo.desktop"), QStringLiteral("nemo")};
 
 class QtDesktopTest : public QObject {
     Q_OBJECT
@@ -500,6 +523,69 @@ private slots:
         QVERIFY(desktop.LaunchCommand(command.toStdU16String()));
         QVERIFY(m_catcher.urls.isEmpty());
     }
+
+#ifndef Q_OS_WIN
+    void folderOpensInTheFirstProgramThatIsNotThisOne_data()
+    {
+        QTest::addColumn<QList<FolderHandler>>("listed");
+        QTest::addColumn<QStringList>("refusing");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QList<QUrl>>("byQt");
+        const QString folder = QStringLiteral("/tmp/my photos/-rf");
+        const QString run = QStringLiteral("explorer ") + folder;
+        QTest::newRow("made the default by hand")
+            << QList<FolderHandler>{quorvaneEntry, thunar, nemo} << QStringList() << run
+            << QStringList{"thunar.desktop " + folder} << false << QList<QUrl>();
+        QTest::newRow("a user's own entry for the program")
+            << QList<FolderHandler>{ownCopy, quorvaneEntry, nemo} << QStringList() << run
+            << QStringList{"nemo.desktop " + folder} << false << QList<QUrl>();
+        QTest::newRow("the file manager is the default")
+            << QList<FolderHandler>{thunar, quorvaneEntry} << QStringList() << run
+            << QStringList{"thunar.desktop " + folder} << false << QList<QUrl>();
+        QTest::newRow("the first one fails to start")
+            << QList<FolderHandler>{quorvaneEntry, thunar, nemo} << QStringList{"thunar.desktop"}
+            << run << QStringList{"thunar.desktop " + folder, "nemo.desktop " + folder} << false
+            << QList<QUrl>();
+        QTest::newRow("none starts")
+            << QList<FolderHandler>{thunar} << QStringList{"thunar.desktop"} << run
+            << QStringList{"thunar.desktop " + folder} << true << QList<QUrl>();
+        QTest::newRow("nothing after the blank: the user's files")
+            << QList<FolderHandler>{quorvaneEntry, thunar} << QStringList()
+            << QStringLiteral("explorer ") << QStringList{"thunar.desktop " + QDir::homePath()}
+            << false << QList<QUrl>();
+        QTest::newRow("only this program: Qt opens it")
+            << QList<FolderHandler>{quorvaneEntry} << QStringList() << run << QStringList() << false
+            << QList<QUrl>{QUrl::fromLocalFile(folder)};
+        QTest::newRow("no program at all: Qt opens it")
+            << QList<FolderHandler>() << QStringList() << run << QStringList() << false
+            << QList<QUrl>{QUrl::fromLocalFile(folder)};
+        QTest::newRow("a web address is no folder")
+            << QList<FolderHandler>{thunar} << QStringList()
+            << QStringLiteral("explorer https://example.org/zarnoth") << QStringList() << false
+            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/zarnoth"))};
+    }
+
+    void folderOpensInTheFirstProgramThatIsNotThisOne()
+    {
+        QFETCH(QList<FolderHandler>, listed);
+        QFETCH(QStringList, refusing);
+        QFETCH(QString, command);
+        QFETCH(QStringList, opened);
+        QFETCH(bool, failed);
+        QFETCH(QList<QUrl>, byQt);
+        ListedFolderHandlers handlers;
+        handlers.listed = listed;
+        handlers.refusing = refusing;
+        QtDesktop desktop;
+        desktop.setFolderHandlers(&handlers);
+        const std::error_code error = desktop.LaunchCommand(command.toStdU16String());
+        QCOMPARE(bool(error), failed);
+        QCOMPARE(handlers.opened, opened);
+        QCOMPARE(m_catcher.urls, byQt);
+    }
+#endif
 
     void droppedItemsAreTheLocalPathsInOrder()
     {
