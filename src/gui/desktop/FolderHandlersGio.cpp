@@ -1,4 +1,3 @@
-// GIO first: its headers use names that Qt's keyword macros would rewrite.
 #include "core/filesystem/NativeText.h"
 #include "gui/desktop/FolderHandlers.h"
 
