@@ -17,6 +17,8 @@ if(QUORVANE_DEBIAN_PACKAGE)
     add_custom_target(quorvane_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz
             DESTINATION ${debian_doc})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane)
 
     # Stripped as Debian's own packages are: the symbols, the compiler's .comment and .note.
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
