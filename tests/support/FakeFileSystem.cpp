@@ -120,6 +120,20 @@ std::optional<PathAttributes> FakeFileSystem::attributes(const std::u16string& p
     return std::nullopt;
 }
 
+std::optional<FileTime> FakeFileSystem::modificationTime(const std::u16string& path)
+{
+    const Node* node = find(path);
+    const auto stamp = m_modified.find(path);
+    if (node == nullptr || node->kind == EntryKind::Unreadable || stamp == m_modified.end())
+        return std::nullopt;
+    return stamp->second;
+}
+
+void FakeFileSystem::setModified(const std::u16string& path, FileTime time)
+{
+    m_modified[path] = time;
+}
+
 std::error_code FakeFileSystem::rename(const std::u16string& from, const std::u16string& to)
 {
     renameCalls.emplace_back(from, to);
@@ -145,6 +159,8 @@ std::error_code FakeFileSystem::rename(const std::u16string& from, const std::u1
     source->second.erase(node);
     moved.name = toName;
     target->second.push_back(std::move(moved));
+    if (auto stamp = m_modified.extract(from))
+        m_modified.emplace(to, stamp.mapped());
     return {};
 }
 

@@ -34,6 +34,9 @@ public:
     // After `count` entries the enumeration of `folder` stops with `error`.
     void breakEnumerationAfter(const std::u16string& folder, std::size_t count,
                                std::error_code error);
+    // Stamps the file at `path` as modified at `time`.
+    void setModified(const std::u16string& path, FileTime time);
+
     // Renaming `from` fails with `error` and changes nothing.
     void failRename(const std::u16string& from, std::error_code error);
     // Every rename fails with `error` (an empty code lifts it).
@@ -60,6 +63,7 @@ public:
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
+    std::optional<FileTime> modificationTime(const std::u16string& path) override;
     FolderNaming folderNaming(const std::u16string&, std::u16string_view,
                               std::u16string_view) override
     {
@@ -73,6 +77,7 @@ private:
     std::map<std::u16string, std::vector<Node>> m_folders;
     std::map<std::u16string, std::pair<std::size_t, std::error_code>> m_brokenEnumerations;
     std::map<std::u16string, std::error_code> m_failingRenames;
+    std::map<std::u16string, FileTime> m_modified;
     std::error_code m_allRenamesFail;
     ManualClock* m_clock = nullptr;
     std::chrono::microseconds m_renameDelay{0};

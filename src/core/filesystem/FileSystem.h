@@ -2,6 +2,7 @@
 
 #include "core/filesystem/FolderNaming.h"
 #include "core/filesystem/PathSeparator.h"
+#include "core/ports/Times.h"
 
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ public:
 
     // Attributes of one path, following links; nothing when they cannot be read.
     virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;
+
+    // When the file at `path` was last modified, following links; nothing when it cannot be
+    // told.
+    virtual std::optional<FileTime> modificationTime(const std::u16string& path) = 0;
 
     // How `folder` treats names. `listed` is a name the folder listed and `otherCase` the same
     // name with its case changed, which the folder did not list; both empty when no name has a

@@ -15,6 +15,7 @@ public:
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
+    std::optional<FileTime> modificationTime(const std::u16string& path) override;
     FolderNaming folderNaming(const std::u16string& folder, std::u16string_view listed,
                               std::u16string_view otherCase) override;
     std::error_code rename(const std::u16string& from, const std::u16string& to) override;

@@ -457,6 +457,18 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
     return attributes;
 }
 
+std::optional<FileTime> NativeFileSystem::modificationTime(const std::u16string& path)
+{
+    std::string bytes;
+    if (!NativeBytesFromText(path, bytes))
+        return std::nullopt;
+    struct stat status;
+    if (::stat(bytes.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileTime(std::chrono::seconds(status.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(status.st_mtim.tv_nsec));
+}
+
 namespace {
 
 bool isWindowsFamily(long type)

@@ -9,6 +9,7 @@
 #define NOMINMAX
 #endif
 #include <algorithm>
+#include <cstdint>
 #include <windows.h>
 
 namespace quorvane {
@@ -166,6 +167,19 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
     attributes.directory = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
     attributes.hidden = (bits & hiddenBits) != 0;
     return attributes;
+}
+
+std::optional<FileTime> NativeFileSystem::modificationTime(const std::u16string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(WideFromText(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // FILETIME counts 100 ns from 1601; the system clock counts from 1970.
+    constexpr std::int64_t from1601To1970 = 116444736000000000;
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime);
+    return FileTime(std::chrono::nanoseconds((ticks - from1601To1970) * 100));
 }
 
 std::error_code NativeFileSystem::rename(const std::u16string& from, const std::u16string& to)

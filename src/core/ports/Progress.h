@@ -8,7 +8,7 @@
 namespace quorvane {
 
 // The kinds of work long enough to show how far they have come.
-enum class LongWork { Rename, Undo, FolderRead };
+enum class LongWork { Rename, Undo, FolderRead, ReadDates };
 
 // The port through which long work tells how far it has come and learns whether to go on.
 // The work asks now and then, never for every entry; everything happens on the caller's thread.

@@ -2,6 +2,7 @@
 
 #include "core/filesystem/PathSeparator.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quorvane {
@@ -13,11 +14,22 @@ std::u16string_view entryAt(const EntryList& list, std::size_t position)
     return position < list.size() ? std::u16string_view(list[position]) : std::u16string_view{};
 }
 
-void appendNumber(std::u16string& text, std::size_t number)
+void appendNumber(std::u16string& text, std::size_t number, int width)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto written = static_cast<int>(end - digits);
+    if (written < width)
+        text.append(static_cast<std::size_t>(width - written), u'0');
     text.append(digits, end);
+}
+
+void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
+                      const NumberFormat& format)
+{
+    text.append(state.NewNameText);
+    appendNumber(text, format.start + position, format.digits);
+    text.append(entryAt(state.ExtensionList, position));
 }
 
 } // namespace
@@ -28,10 +40,27 @@ void ApplyNamePreview(RenameState& state)
     const std::size_t count = state.ChosenList.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::u16string& entry = state.ChosenList[i];
-        entry.assign(state.NewNameText); // keeps the entry's buffer: no allocation per key
-        appendNumber(entry, i + 1);
-        entry.append(entryAt(state.ExtensionList, i));
+        entry.clear(); // keeps the entry's buffer: no allocation per key
+        appendPrefixName(entry, state, i, state.Numbering);
     }
+}
+
+std::u16string PrefixName(const RenameState& state, std::size_t position,
+                          const NumberFormat& format)
+{
+    std::u16string name;
+    appendPrefixName(name, state, position, format);
+    return name;
+}
+
+void SetNumberFormat(RenameState& state, NumberFormat format)
+{
+    format.start = std::min(format.start, NumberFormat::largestStart);
+    format.digits = std::clamp(format.digits, 1, NumberFormat::mostDigits);
+    if (format == state.Numbering)
+        return;
+    state.Numbering = format;
+    PreviewAfterMove(state);
 }
 
 void PreviewAfterMove(RenameState& state)

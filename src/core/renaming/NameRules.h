@@ -4,9 +4,17 @@
 
 namespace quorvane {
 
-// Rewrites every chosen entry as NewNameText + its position from 1 + its extension, in the
+// Rewrites every chosen entry as NewNameText + its running number + its extension, in the
 // preview colour. The companions keep the names on disk.
 void ApplyNamePreview(RenameState& state);
+
+// The name the preview gives chosen position i: NewNameText, the number of that position under
+// `format`, the entry's extension.
+std::u16string PrefixName(const RenameState& state, std::size_t position,
+                          const NumberFormat& format);
+
+// Sets the number format (within its bounds); the preview numbers the entries again.
+void SetNumberFormat(RenameState& state, NumberFormat format);
 
 // After a move the Prefix preview runs again, so that the running numbers follow the list's
 // order and the run gives the names the list shows. Elsewhere the moves show the files' names.

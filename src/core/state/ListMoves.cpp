@@ -3,6 +3,7 @@
 #include "core/filesystem/RenameCheck.h"
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 #include <utility>
 
@@ -143,6 +144,58 @@ void ClearAll(RenameState& state)
     state.NewSuffixText.clear();
     state.FindText.clear();
     state.ReplaceText.clear();
+}
+
+namespace {
+
+void permute(EntryList& list, std::span<const std::size_t> order)
+{
+    EntryList reordered;
+    reordered.reserve(list.size());
+    for (const std::size_t from : order)
+        reordered.push_back(std::move(list[from]));
+    list.swap(reordered);
+}
+
+} // namespace
+
+void ReorderChosen(RenameState& state, std::span<const std::size_t> order)
+{
+    if (order.size() != state.ChosenList.size())
+        return;
+    restoreFileNames(state);
+    for (EntryList* list :
+         {&state.ChosenList, &state.OldPathList, &state.ExtensionList, &state.BaseList}) {
+        if (list->size() == order.size())
+            permute(*list, order);
+    }
+    if (state.ChosenSelection) {
+        const auto at = std::find(order.begin(), order.end(), *state.ChosenSelection);
+        state.ChosenSelection = static_cast<std::size_t>(at - order.begin());
+    }
+}
+
+void MoveChosenEntry(RenameState& state, std::size_t from, std::size_t to)
+{
+    const std::size_t count = state.ChosenList.size();
+    if (from >= count || to >= count || from == to)
+        return;
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (from < to)
+        std::rotate(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(from) + 1,
+                    order.begin() + std::ptrdiff_t(to) + 1);
+    else
+        std::rotate(order.begin() + std::ptrdiff_t(to), order.begin() + std::ptrdiff_t(from),
+                    order.begin() + std::ptrdiff_t(from) + 1);
+    ReorderChosen(state, order);
+}
+
+void ReverseChosen(RenameState& state)
+{
+    std::vector<std::size_t> order(state.ChosenList.size());
+    std::iota(order.rbegin(), order.rend(), std::size_t{0});
+    ReorderChosen(state, order);
 }
 
 } // namespace quorvane

@@ -31,6 +31,17 @@ using Selection = std::optional<std::size_t>;
 
 using EntryList = std::vector<std::u16string>;
 
+// How the running numbers of a new name look: the first entry gets `start`, each next one the
+// number after, each written with at least `digits` digits, zeros in front.
+struct NumberFormat {
+    static constexpr std::size_t largestStart = 999999;
+    static constexpr int mostDigits = 9;
+
+    std::size_t start = 1;
+    int digits = 1;
+    friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
 // Everything the window shows and the rename run reads. The three companion lists hold, per
 // position of ChosenList, the old full path, the extension and the base of that entry.
 struct RenameState {
@@ -47,6 +58,7 @@ struct RenameState {
     FolderNaming Naming;
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
+    NumberFormat Numbering;
     std::u16string NewSuffixText;
     std::u16string FindText;
     std::u16string ReplaceText;

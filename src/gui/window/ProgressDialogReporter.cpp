@@ -37,6 +37,8 @@ QString ProgressDialogReporter::label(std::size_t done) const
         return QStringLiteral("正在更名… %1 / %2").arg(done).arg(m_total.value_or(0));
     case LongWork::Undo:
         return QStringLiteral("正在撤销… %1 / %2").arg(done).arg(m_total.value_or(0));
+    case LongWork::ReadDates:
+        return QStringLiteral("正在读取日期… %1 / %2").arg(done).arg(m_total.value_or(0));
     case LongWork::FolderRead:
         break;
     }

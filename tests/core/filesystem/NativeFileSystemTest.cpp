@@ -1,6 +1,7 @@
 // What only the POSIX port has to get right: links, bytes that are not UTF-8, long names.
 #include "core/filesystem/NativeFileSystem.h"
 
+#include "core/filesystem/NativeText.h"
 #include "core/state/RenameState.h"
 #include "support/TempFolder.h"
 
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +67,22 @@ TEST(NativeFileSystem, ANameThatIsNotUtf8IsListedAndRenamedUnderItsOwnBytes)
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "x\xfe.jpg"));
     ASSERT_FALSE(fs.rename(FullPath(folder.text(), u"x\xdcfe.jpg"), oldPath));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / oddBytes));
+}
+
+TEST(NativeFileSystem, ModificationTimeToTheNanosecondUnderAnyName)
+{
+    TempFolder folder;
+    const std::u16string name = TextFromNativeBytes("caf\xE9.jpg");
+    folder.write(name, "x");
+    const timespec stamps[2] = {{0, UTIME_OMIT}, {1714557600, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.pathOf(name).c_str(), stamps, 0), 0);
+
+    NativeFileSystem fs;
+    const std::optional<FileTime> modified = fs.modificationTime(FullPath(folder.text(), name));
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(modified->time_since_epoch(),
+              std::chrono::seconds(1714557600) + std::chrono::nanoseconds(123456789));
+    EXPECT_FALSE(fs.modificationTime(FullPath(folder.text(), u"gone.jpg")));
 }
 
 TEST(NativeFileSystem, NamesNoDiskCanHoldAreRefusedWithoutACall)

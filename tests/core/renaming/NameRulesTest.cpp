@@ -63,6 +63,52 @@ TEST(Preview, HasNoCapOnTheNumberOfEntries)
     EXPECT_EQ(state.OldPathList.size(), 40000u);
 }
 
+struct NumberingCase {
+    std::size_t start;
+    int digits;
+    std::size_t count;
+    EntryList firstAndLast;
+};
+
+class Numbering : public testing::TestWithParam<NumberingCase> {};
+
+TEST_P(Numbering, StartsAtTheStartWithAtLeastTheDigitsAndOutgrowsThem)
+{
+    const NumberingCase& test = GetParam();
+    RenameState state = chosen(EntryList(test.count, u"photo.jpg"));
+    SetNumberFormat(state, {test.start, test.digits});
+    SetNewNameText(state, u"trip");
+    EXPECT_EQ((EntryList{state.ChosenList.front(), state.ChosenList.back()}), test.firstAndLast);
+    EXPECT_EQ(PrefixName(state, 0, state.Numbering), test.firstAndLast.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Numbering,
+    testing::Values(NumberingCase{1, 1, 10, {u"trip1.jpg", u"trip10.jpg"}},
+                    NumberingCase{0, 1, 3, {u"trip0.jpg", u"trip2.jpg"}},
+                    NumberingCase{7, 2, 4, {u"trip07.jpg", u"trip10.jpg"}},
+                    NumberingCase{1, 3, 1000, {u"trip001.jpg", u"trip1000.jpg"}},
+                    NumberingCase{0, 4, 2, {u"trip0000.jpg", u"trip0001.jpg"}},
+                    NumberingCase{999999, 9, 2, {u"trip000999999.jpg", u"trip001000000.jpg"}}));
+
+TEST(Preview, NumberFormatRenumbersAtOnceAndStaysWithinItsBounds)
+{
+    RenameState state = chosen({u"a.jpg", u"b.png"});
+    SetNumberFormat(state, {5, 3});
+    EXPECT_EQ(state.ChosenList, (EntryList{u"a.jpg", u"b.png"})); // no name typed: no preview
+    SetNewNameText(state, u"p");
+    EXPECT_EQ(state.ChosenList, (EntryList{u"p005.jpg", u"p006.png"}));
+    SetNumberFormat(state, {2, 1});
+    EXPECT_EQ(state.ChosenList, (EntryList{u"p2.jpg", u"p3.png"}));
+    SetNumberFormat(state, {5000000, 30});
+    EXPECT_EQ(state.Numbering, (NumberFormat{999999, 9}));
+    SetNumberFormat(state, {0, -2});
+    EXPECT_EQ(state.Numbering, (NumberFormat{0, 1}));
+    EXPECT_EQ(state.ChosenList, (EntryList{u"p0.jpg", u"p1.png"}));
+    ClearAll(state); // the format lasts as long as the window
+    EXPECT_EQ(state.Numbering, (NumberFormat{0, 1}));
+}
+
 TEST(Preview, RunsOnlyWhenTheNewNameChanges)
 {
     RenameState state = chosen({u"a.jpg"});

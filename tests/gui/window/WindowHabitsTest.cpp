@@ -109,6 +109,10 @@ public:
     {
         return m_real.attributes(path);
     }
+    std::optional<FileTime> modificationTime(const std::u16string& path) override
+    {
+        return m_real.modificationTime(path);
+    }
     std::error_code rename(const std::u16string& from, const std::u16string& to) override
     {
         return m_real.rename(from, to);
