@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the folders under src/ form layers: the graph of which folder includes a file of
-which other folder has no circle, and nothing under core/ includes Qt or a file of gui/.
+which other folder has no circle, nothing under core/ includes Qt or a file of gui/, and nothing
+under gui/libexif/ includes Qt or another folder of gui/.
 
 Usage: python3 tools/check_layers.py [src-folder]
 Exits 1 and names the circle or the include when the layering is broken.
@@ -24,6 +25,12 @@ for source in sorted(root.rglob("*")):
         if folder.startswith("core") and (
             (target or "").startswith("gui") or (bracket == "<" and name.startswith("Q"))):
             faults.append(f"{source}: the core includes {name}")
+        # The reader of dates taken builds where Qt is not (the fuzz targets): no Qt in it,
+        # nor any other folder of gui/.
+        if folder == "gui/libexif" and (
+            (bracket == "<" and name.startswith("Q")) or
+            ((target or "").startswith("gui") and target != folder)):
+            faults.append(f"{source}: the reader of dates taken includes {name}")
         if target and target != folder and (root / name).exists():
             edges[folder].add(target)
 

@@ -1,0 +1,530 @@
+#include "gui/libexif/DateTaken.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <libexif/exif-data.h>
+#include <memory>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::array<unsigned char, 6> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
+
+// libexif looks no further than this into an EXIF block (a JPEG segment's most), header included.
+constexpr std::size_t exifBlockLimit = 0xfffe;
+
+// The most of a JPEG's start that is read to find its EXIF segment, and the first read of it:
+// enough for the segments in front of the EXIF block and most EXIF blocks themselves.
+constexpr std::uint64_t jpegPrefixLimit = 256 * 1024;
+constexpr std::uint64_t jpegFirstRead = 16 * 1024;
+
+// Bounds for boxes that a hostile file could make endless or huge.
+constexpr int boxesPerLevel = 1024;
+constexpr std::uint64_t itemTableLimit = 1024 * 1024;
+constexpr std::size_t exifItemExtents = 64;
+constexpr std::uint64_t exifItemLimit = 256 * 1024;
+
+constexpr std::uint32_t fourCc(const char (&text)[5])
+{
+    return std::uint32_t(static_cast<unsigned char>(text[0])) << 24 |
+           std::uint32_t(static_cast<unsigned char>(text[1])) << 16 |
+           std::uint32_t(static_cast<unsigned char>(text[2])) << 8 |
+           std::uint32_t(static_cast<unsigned char>(text[3]));
+}
+
+std::uint64_t bigEndian(const unsigned char* bytes, std::size_t count)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// --- EXIF -------------------------------------------------------------------------------------
+
+struct ExifDataRelease {
+    void operator()(ExifData* data) const { exif_data_unref(data); }
+};
+
+// An ASCII entry's text, up to its first NUL.
+std::string_view entryText(const ExifEntry* entry)
+{
+    if (!entry || !entry->data)
+        return {};
+    const std::string_view text(reinterpret_cast<const char*>(entry->data), entry->size);
+    return text.substr(0, text.find('\0'));
+}
+
+// `block` starts with the "Exif\0\0" header, the TIFF structure after it.
+std::optional<WallClockTime> dateOfExifBlock(const unsigned char* block, std::size_t size)
+{
+    const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+    if (!data)
+        return std::nullopt;
+    // Following the standard would add the entries a complete block must have, and fix others:
+    // work that tells nothing of the date. libexif logs nothing unless given a log.
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), block,
+                        static_cast<unsigned int>(std::min(size, exifBlockLimit)));
+    ExifContent* exif = data->ifd[EXIF_IFD_EXIF];
+    const ExifEntry* date = exif_content_get_entry(exif, EXIF_TAG_DATE_TIME_ORIGINAL);
+    if (!date)
+        return std::nullopt;
+    return ExifDateTime(entryText(date),
+                        entryText(exif_content_get_entry(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL)));
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool allDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int number(std::string_view digits)
+{
+    int value = 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    return value;
+}
+
+// --- JPEG -------------------------------------------------------------------------------------
+
+std::optional<WallClockTime> jpegDate(ByteSource& source)
+{
+    const std::uint64_t limit = std::min(source.size(), jpegPrefixLimit);
+    std::vector<unsigned char> prefix;
+    // The first `end` bytes of the file in `prefix`; `ahead` reads a little more than asked, so
+    // that walking small segments is not a read each.
+    const auto have = [&](std::uint64_t end, bool ahead) {
+        if (end <= prefix.size())
+            return true;
+        if (end > limit)
+            return false;
+        const std::uint64_t target =
+            ahead ? std::min(limit, std::max(end, prefix.size() + jpegFirstRead)) : end;
+        const std::size_t from = prefix.size();
+        prefix.resize(static_cast<std::size_t>(target));
+        if (source.read(from, std::span(prefix).subspan(from)))
+            return true;
+        prefix.resize(from);
+        return false;
+    };
+
+    if (!have(3, true) || prefix[0] != 0xFF || prefix[1] != 0xD8)
+        return std::nullopt;
+    std::uint64_t at = 2;
+    while (have(at + 4, true)) {
+        if (prefix[at] != 0xFF)
+            return std::nullopt;
+        const unsigned char marker = prefix[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // markers without a length
+            continue;
+        }
+        // The image data starts (or the image ends) before any EXIF segment.
+        if (marker == 0xDA || marker == 0xD9)
+            return std::nullopt;
+        const std::uint64_t length = bigEndian(&prefix[at + 2], 2);
+        if (length < 2)
+            return std::nullopt;
+        const std::uint64_t body = at + 4;
+        const std::uint64_t bodySize = length - 2;
+        if (marker == 0xE1 && bodySize >= exifHeader.size() &&
+            have(body + exifHeader.size(), true) &&
+            std::equal(exifHeader.begin(), exifHeader.end(), prefix.begin() + body)) {
+            if (!have(body + bodySize, false))
+                return std::nullopt;
+            return dateOfExifBlock(prefix.data() + body, bodySize);
+        }
+        at = body + bodySize;
+    }
+    return std::nullopt;
+}
+
+// --- TIFF-based raws --------------------------------------------------------------------------
+
+std::optional<WallClockTime> tiffDate(ByteSource& source)
+{
+    const std::size_t size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(source.size(), exifBlockLimit - exifHeader.size()));
+    std::vector<unsigned char> block(exifHeader.size() + size);
+    std::copy(exifHeader.begin(), exifHeader.end(), block.begin());
+    if (!source.read(0, std::span(block).subspan(exifHeader.size())))
+        return std::nullopt;
+    return dateOfExifBlock(block.data(), block.size());
+}
+
+// --- ISO base media files (HEIF, MP4, QuickTime) ----------------------------------------------
+
+struct Box {
+    std::uint32_t type = 0;
+    std::uint64_t body = 0; // after the header
+    std::uint64_t end = 0;
+};
+
+// The box at `at`, which must end by `end`.
+std::optional<Box> readBox(ByteSource& source, std::uint64_t at, std::uint64_t end)
+{
+    if (at > end || end - at < 8)
+        return std::nullopt;
+    unsigned char header[16];
+    if (!source.read(at, std::span(header, 8)))
+        return std::nullopt;
+    std::uint64_t size = bigEndian(header, 4);
+    std::uint64_t headerSize = 8;
+    if (size == 1) {
+        if (end - at < 16 || !source.read(at + 8, std::span(header + 8, 8)))
+            return std::nullopt;
+        size = bigEndian(header + 8, 8);
+        headerSize = 16;
+    } else if (size == 0) { // the last box, to the end
+        size = end - at;
+    }
+    if (size < headerSize || size > end - at)
+        return std::nullopt;
+    return Box{static_cast<std::uint32_t>(bigEndian(header + 4, 4)), at + headerSize, at + size};
+}
+
+// The first box of `type` among those from `at` to `end`.
+std::optional<Box> findBox(ByteSource& source, std::uint64_t at, std::uint64_t end,
+                           std::uint32_t type)
+{
+    for (int count = 0; count < boxesPerLevel && at < end; ++count) {
+        const auto box = readBox(source, at, end);
+        if (!box)
+            return std::nullopt;
+        if (box->type == type)
+            return box;
+        at = box->end;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<unsigned char>> readBody(ByteSource& source, const Box& box,
+                                                   std::uint64_t limit)
+{
+    if (box.end - box.body > limit)
+        return std::nullopt;
+    std::vector<unsigned char> body(static_cast<std::size_t>(box.end - box.body));
+    if (!source.read(box.body, body))
+        return std::nullopt;
+    return body;
+}
+
+// Reads big-endian numbers from a box body that is in memory; once past its end it stays failed.
+class Cursor {
+public:
+    explicit Cursor(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+
+    bool ok() const { return m_ok; }
+    std::uint64_t take(std::size_t count)
+    {
+        if (!m_ok || count > m_bytes.size() - m_at) {
+            m_ok = false;
+            return 0;
+        }
+        const std::uint64_t value = bigEndian(m_bytes.data() + m_at, count);
+        m_at += count;
+        return value;
+    }
+    void skip(std::uint64_t count)
+    {
+        if (!m_ok || count > m_bytes.size() - m_at)
+            m_ok = false;
+        else
+            m_at += static_cast<std::size_t>(count);
+    }
+
+private:
+    std::span<const unsigned char> m_bytes;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+bool isHeifBrand(std::uint32_t brand)
+{
+    static constexpr std::uint32_t brands[] = {
+        fourCc("mif1"), fourCc("mif2"), fourCc("msf1"), fourCc("heic"), fourCc("heix"),
+        fourCc("heim"), fourCc("heis"), fourCc("hevc"), fourCc("hevx"), fourCc("hevm"),
+        fourCc("hevs"), fourCc("avif"), fourCc("avis")};
+    return std::find(std::begin(brands), std::end(brands), brand) != std::end(brands);
+}
+
+bool hasHeifBrand(ByteSource& source, const Box& ftyp)
+{
+    // The major brand, the minor version, then the compatible brands.
+    const auto body = readBody(source, ftyp, 4096);
+    if (!body || body->size() < 8)
+        return false;
+    for (std::size_t at = 0; at + 4 <= body->size(); at += at == 0 ? 8 : 4) {
+        if (isHeifBrand(static_cast<std::uint32_t>(bigEndian(body->data() + at, 4))))
+            return true;
+    }
+    return false;
+}
+
+// The item id of the first item of type 'Exif' in an item information box.
+std::optional<std::uint32_t> exifItemId(ByteSource& source, const Box& iinf)
+{
+    const auto body = readBody(source, iinf, itemTableLimit);
+    if (!body || body->size() < 4)
+        return std::nullopt;
+    MemoryByteSource entries(*body);
+    // A full box: version and flags, then the count of entries (16 bits in version 0).
+    const std::uint64_t first = (*body)[0] == 0 ? 6 : 8;
+    std::uint64_t at = first;
+    for (int count = 0; count < boxesPerLevel && at < body->size(); ++count) {
+        const auto infe = readBox(entries, at, body->size());
+        if (!infe)
+            return std::nullopt;
+        at = infe->end;
+        if (infe->type != fourCc("infe"))
+            continue;
+        // Versions 2 and 3 name the item's type, after its id (16 or 32 bits) and protection.
+        Cursor entry{std::span(*body).subspan(static_cast<std::size_t>(infe->body),
+                                              static_cast<std::size_t>(infe->end - infe->body))};
+        const auto version = entry.take(1);
+        entry.skip(3);
+        if (version != 2 && version != 3)
+            continue;
+        const auto id = entry.take(version == 2 ? 2 : 4);
+        entry.skip(2);
+        const auto type = entry.take(4);
+        if (entry.ok() && type == fourCc("Exif"))
+            return static_cast<std::uint32_t>(id);
+    }
+    return std::nullopt;
+}
+
+struct Extent {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0; // 0: to the end of the file
+};
+
+// Where the item's bytes lie in the file, from an item location box: versions 0 to 2, fields of
+// 0, 4 or 8 bytes, items stored at offsets in the file itself (construction method 0).
+std::optional<std::vector<Extent>> itemExtents(ByteSource& source, const Box& iloc,
+                                               std::uint32_t itemId)
+{
+    const auto body = readBody(source, iloc, itemTableLimit);
+    if (!body)
+        return std::nullopt;
+    Cursor in(*body);
+    const auto version = in.take(1);
+    in.skip(3);
+    const auto sizes = in.take(1);
+    const auto moreSizes = in.take(1);
+    const std::size_t offsetSize = sizes >> 4;
+    const std::size_t lengthSize = sizes & 0xF;
+    const std::size_t baseOffsetSize = moreSizes >> 4;
+    const std::size_t indexSize = version == 0 ? 0 : (moreSizes & 0xF);
+    const auto allowed = [](std::size_t size) {
+        return size == 0 || size == 4 || size == 8;
+    };
+    if (!in.ok() || version > 2 || !allowed(offsetSize) || !allowed(lengthSize) ||
+        !allowed(baseOffsetSize) || !allowed(indexSize))
+        return std::nullopt;
+    const std::uint64_t itemCount = in.take(version < 2 ? 2 : 4);
+    // Every item takes bytes, so the cursor ends the loop at the box's end.
+    for (std::uint64_t item = 0; item < itemCount && in.ok(); ++item) {
+        const auto id = in.take(version < 2 ? 2 : 4);
+        const auto constructionMethod = version == 0 ? 0 : (in.take(2) & 0xF);
+        const auto dataReference = in.take(2);
+        const auto baseOffset = in.take(baseOffsetSize);
+        const auto extentCount = in.take(2);
+        if (id != itemId) {
+            in.skip(extentCount * (indexSize + offsetSize + lengthSize));
+            continue;
+        }
+        if (!in.ok() || constructionMethod != 0 || dataReference != 0 || extentCount == 0 ||
+            extentCount > exifItemExtents)
+            return std::nullopt;
+        std::vector<Extent> extents;
+        for (std::uint64_t i = 0; i < extentCount; ++i) {
+            in.skip(indexSize);
+            const auto offset = in.take(offsetSize);
+            const auto length = in.take(lengthSize);
+            if (offset > UINT64_MAX - baseOffset)
+                return std::nullopt;
+            extents.push_back({baseOffset + offset, length});
+        }
+        if (!in.ok())
+            return std::nullopt;
+        return extents;
+    }
+    return std::nullopt;
+}
+
+std::optional<WallClockTime> heifDate(ByteSource& source)
+{
+    const auto meta = findBox(source, 0, source.size(), fourCc("meta"));
+    if (!meta || meta->end - meta->body < 4)
+        return std::nullopt;
+    std::optional<Box> iinf;
+    std::optional<Box> iloc;
+    std::uint64_t at = meta->body + 4; // after the full box's version and flags
+    for (int count = 0; count < boxesPerLevel && at < meta->end && !(iinf && iloc); ++count) {
+        const auto box = readBox(source, at, meta->end);
+        if (!box)
+            return std::nullopt;
+        if (box->type == fourCc("iinf"))
+            iinf = box;
+        else if (box->type == fourCc("iloc"))
+            iloc = box;
+        at = box->end;
+    }
+    if (!iinf || !iloc)
+        return std::nullopt;
+    const auto id = exifItemId(source, *iinf);
+    const auto extents = id ? itemExtents(source, *iloc, *id) : std::nullopt;
+    if (!extents)
+        return std::nullopt;
+
+    // The item's bytes, behind room for the "Exif\0\0" header that libexif wants in front of
+    // the TIFF structure.
+    std::vector<unsigned char> item(exifHeader.size());
+    for (const Extent& extent : *extents) {
+        if (extent.offset > source.size())
+            return std::nullopt;
+        const std::uint64_t length = extent.length ? extent.length : source.size() - extent.offset;
+        if (length > source.size() - extent.offset)
+            return std::nullopt;
+        const std::uint64_t wanted =
+            std::min(length, exifItemLimit - (item.size() - exifHeader.size()));
+        const std::size_t from = item.size();
+        item.resize(from + static_cast<std::size_t>(wanted));
+        if (!source.read(extent.offset, std::span(item).subspan(from)))
+            return std::nullopt;
+        if (item.size() - exifHeader.size() == exifItemLimit)
+            break;
+    }
+    // The item starts with the offset of the TIFF header from the end of that field.
+    const std::size_t start = exifHeader.size();
+    if (item.size() - start < 4)
+        return std::nullopt;
+    const std::uint64_t tiffOffset = bigEndian(item.data() + start, 4);
+    if (tiffOffset >= item.size() - start - 4)
+        return std::nullopt;
+    const std::size_t tiff = start + 4 + static_cast<std::size_t>(tiffOffset);
+    std::copy(exifHeader.begin(), exifHeader.end(), item.begin() + (tiff - exifHeader.size()));
+    return dateOfExifBlock(item.data() + (tiff - exifHeader.size()),
+                           item.size() - (tiff - exifHeader.size()));
+}
+
+std::optional<sys_seconds> movieDate(ByteSource& source)
+{
+    const auto moov = findBox(source, 0, source.size(), fourCc("moov"));
+    const auto mvhd = moov ? findBox(source, moov->body, moov->end, fourCc("mvhd")) : std::nullopt;
+    if (!mvhd)
+        return std::nullopt;
+    // Version 1 holds its times in 64 bits, version 0 in 32.
+    unsigned char head[12];
+    const std::uint64_t available = mvhd->end - mvhd->body;
+    if (available < 8 || !source.read(mvhd->body, std::span(head, 8)))
+        return std::nullopt;
+    std::uint64_t created = 0;
+    if (head[0] == 1) {
+        if (available < 12 || !source.read(mvhd->body + 8, std::span(head + 8, 4)))
+            return std::nullopt;
+        created = bigEndian(head + 4, 8);
+    } else if (head[0] == 0) {
+        created = bigEndian(head + 4, 4);
+    } else {
+        return std::nullopt;
+    }
+    // Seconds since 1904 in UTC; 0 is a camera that did not know. Beyond the year 9999 no
+    // calendar shows it.
+    constexpr sys_days epoch = sys_days{year{1904} / January / 1};
+    constexpr auto latest = sys_days{year{10000} / January / 1} - epoch;
+    if (created == 0 || created >= static_cast<std::uint64_t>(seconds(latest).count()))
+        return std::nullopt;
+    return epoch + seconds(static_cast<seconds::rep>(created));
+}
+
+} // namespace
+
+std::optional<WallClockTime> ExifDateTime(std::string_view date, std::string_view subSeconds)
+{
+    // Some cameras pad the text with blanks.
+    date = date.substr(0, date.find_last_not_of(' ') + 1);
+    if (date.size() != 19 || date[4] != ':' || date[7] != ':' || date[10] != ' ' ||
+        date[13] != ':' || date[16] != ':')
+        return std::nullopt;
+    for (const std::size_t at : {0, 5, 8, 11, 14, 17}) {
+        if (!allDigits(date.substr(at, at == 0 ? 4 : 2)))
+            return std::nullopt;
+    }
+    const year_month_day calendarDay{year{number(date.substr(0, 4))},
+                                     month{static_cast<unsigned>(number(date.substr(5, 2)))},
+                                     day{static_cast<unsigned>(number(date.substr(8, 2)))}};
+    const int hour = number(date.substr(11, 2));
+    const int minute = number(date.substr(14, 2));
+    const int second = number(date.substr(17, 2));
+    // Year 0 is how cameras without a clock write "no date".
+    if (!calendarDay.ok() || calendarDay.year() == year{0} || hour > 23 || minute > 59 ||
+        second > 59)
+        return std::nullopt;
+
+    // Digits of a fraction of a second, finer than a microsecond dropped; anything else is no
+    // fraction.
+    microseconds fraction{0};
+    subSeconds = trimmed(subSeconds);
+    if (allDigits(subSeconds)) {
+        std::string micro(subSeconds.substr(0, 6));
+        micro.resize(6, '0');
+        fraction = microseconds{number(micro)};
+    }
+    return local_days{calendarDay} + hours{hour} + minutes{minute} + seconds{second} + fraction;
+}
+
+std::optional<TakenDate> ReadDateTaken(ByteSource& source)
+{
+    unsigned char head[12] = {};
+    const std::size_t headSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), 12));
+    if (!source.read(0, std::span(head, headSize)))
+        return std::nullopt;
+    if (headSize >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return jpegDate(source);
+    if (headSize >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
+        return tiffDate(source);
+    if (headSize < 8)
+        return std::nullopt;
+
+    const auto type = static_cast<std::uint32_t>(bigEndian(head + 4, 4));
+    if (type == fourCc("ftyp")) {
+        const auto ftyp = readBox(source, 0, source.size());
+        if (!ftyp)
+            return std::nullopt;
+        // An image sequence may carry a movie instead of an Exif item.
+        if (hasHeifBrand(source, *ftyp)) {
+            if (const auto date = heifDate(source))
+                return *date;
+        }
+    } else if (type != fourCc("moov") && type != fourCc("mdat") && type != fourCc("wide") &&
+               type != fourCc("free") && type != fourCc("skip") && type != fourCc("pnot")) {
+        return std::nullopt; // neither an ISO media file nor a QuickTime movie without 'ftyp'
+    }
+    if (const auto date = movieDate(source))
+        return *date;
+    return std::nullopt;
+}
+
+} // namespace quorvane

@@ -1,0 +1,183 @@
+// The dates taken of files on disk, and moments on the local wall clock.
+#include "gui/libexif/ExifPhotoDates.h"
+
+#include "core/state/RenameState.h"
+#include "support/PhotoFiles.h"
+#include "support/TempFolder.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace quorvane {
+namespace {
+
+using namespace std::chrono;
+using namespace photos;
+
+// Sets the process's time zone for one test, from a POSIX TZ text (which needs no zone files),
+// and gives the old one back.
+class LocalZone : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (m_saved)
+            setZone(m_saved->c_str());
+        else
+            setZone(nullptr);
+    }
+
+    void useZone(const char* zone)
+    {
+        if (!m_touched) {
+            m_touched = true;
+            if (const char* old = std::getenv("TZ"))
+                m_saved = old;
+        }
+        setZone(zone);
+    }
+
+private:
+    static void setZone(const char* zone)
+    {
+#ifdef _WIN32
+        _putenv_s("TZ", zone ? zone : "");
+        _tzset();
+#else
+        if (zone)
+            setenv("TZ", zone, 1);
+        else
+            unsetenv("TZ");
+        tzset();
+#endif
+    }
+
+    bool m_touched = false;
+    std::optional<std::string> m_saved;
+};
+
+std::uint64_t since1904(sys_seconds moment)
+{
+    return static_cast<std::uint64_t>((moment - sys_days{1904y / January / 1}).count());
+}
+
+const WallClockTime taken = local_days{2024y / May / 1} + 12h + 34min + 56s + 250ms;
+const sys_seconds clipMade = sys_days{2024y / May / 1} + 12h + 34min + 56s;
+
+std::string cameraPhoto()
+{
+    // A maker note as large as cameras write makes the EXIF block larger than the first read.
+    return Jpeg(CameraTiff({"2024:05:01 12:34:56", "25", 20000, ByteOrder::Intel})) +
+           std::string(300 * 1024, '\x33');
+}
+
+struct NameCase {
+    const char* label;
+    std::u16string name;
+};
+
+class PhotoOnDisk : public testing::TestWithParam<NameCase> {};
+
+TEST_P(PhotoOnDisk, IsReadUnderItsOwnName)
+{
+    TempFolder folder;
+    folder.write(GetParam().name, cameraPhoto());
+    ExifPhotoDates dates;
+    EXPECT_EQ(dates.dateTaken(FullPath(folder.text(), GetParam().name)), taken);
+}
+
+std::vector<NameCase> names()
+{
+    std::vector<NameCase> cases = {{"Plain", u"IMG_0001.JPG"},
+                                   {"Chinese", u"旅行照片 2024-05-01.jpg"},
+                                   {"Emoji", u"\U0001F4F7 photo.jpg"}};
+#ifndef _WIN32
+    // The byte 0xFF, which is no UTF-8, held as U+DCFF.
+    cases.push_back({"NotUtf8", u"photo\xdcff.jpg"});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PhotoOnDisk, testing::ValuesIn(names()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LocalZone, EveryKindIsReadFromDisk)
+{
+    useZone("CST-8"); // China Standard Time, UTC+8
+    const std::string tiff = CameraTiff({"2024:05:01 12:34:56", "25", 0, ByteOrder::Motorola});
+    const struct {
+        const char* label;
+        std::u16string name;
+        std::string bytes;
+        WallClockTime taken;
+    } files[] = {
+        {"photo.jpg", u"photo.jpg", cameraPhoto(), taken},
+        {"photo.heic", u"photo.heic", Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4}), taken},
+        {"photo.dng", u"photo.dng", tiff + std::string(200000, '\0'), taken},
+        // A clip says when in UTC; the list shows it on the wall clock.
+        {"clip.mp4", u"clip.mp4", Movie(since1904(clipMade)),
+         local_days{2024y / May / 1} + 20h + 34min + 56s},
+    };
+    TempFolder folder;
+    ExifPhotoDates dates;
+    for (const auto& file : files) {
+        folder.write(file.name, file.bytes);
+        EXPECT_EQ(dates.dateTaken(FullPath(folder.text(), file.name)), file.taken)
+            << "a file named like " << file.label;
+    }
+}
+
+TEST(ExifPhotoDates, AFileThatCannotBeReadHasNoDate)
+{
+    TempFolder folder;
+    folder.makeFolder(u"folder.jpg");
+    folder.write(u"empty.jpg");
+    ExifPhotoDates dates;
+    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"missing.jpg")));
+    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"folder.jpg")));
+    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"empty.jpg")));
+#ifndef _WIN32
+    // A pipe named like a photo: opening it must not wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(folder.pathOf(u"pipe.jpg").c_str(), 0600), 0);
+    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"pipe.jpg")));
+#endif
+}
+
+struct ZoneCase {
+    const char* label;
+    const char* zone;
+    FileTime moment;
+    WallClockTime shown;
+};
+
+class LocalWallClock : public LocalZone, public testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(LocalWallClock, ShowsTheMomentAsTheZoneDoesToTheMicrosecond)
+{
+    useZone(GetParam().zone);
+    EXPECT_EQ(ExifPhotoDates().onLocalWallClock(GetParam().moment), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LocalWallClock,
+    testing::Values(ZoneCase{"Utc", "UTC0", sys_days{2024y / May / 1} + 12h + 123456789ns,
+                             local_days{2024y / May / 1} + 12h + 123456us},
+                    ZoneCase{"China", "CST-8", sys_days{2024y / December / 31} + 20h + 5ms,
+                             local_days{2025y / January / 1} + 4h + 5ms},
+                    // New York in summer is four hours behind UTC, in winter five.
+                    ZoneCase{"NewYorkSummer", "EST5EDT,M3.2.0,M11.1.0",
+                             sys_days{2024y / July / 1} + 12h, local_days{2024y / July / 1} + 8h},
+                    ZoneCase{"NewYorkWinter", "EST5EDT,M3.2.0,M11.1.0",
+                             sys_days{2024y / January / 1} + 12h,
+                             local_days{2024y / January / 1} + 7h},
+                    // Before 1970 the nanoseconds round down to the microsecond too.
+                    ZoneCase{"Before1970", "UTC0", sys_days{1970y / January / 1} - 500000500ns,
+                             local_days{1969y / December / 31} + 23h + 59min + 59s + 499999us}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
+} // namespace quorvane
