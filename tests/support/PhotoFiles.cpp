@@ -308,7 +308,7 @@ std::string Movie(std::uint64_t createdSince1904, const MovieLayout& layout)
         moov = box("udta", pattern(24, 4)) + moov;
     moov = layout.moovToTheEnd ? std::string(4, '\0') + "moov" + moov : box("moov", moov);
 
-    const std::string media = pattern(1000, 1);
+    const std::string media = pattern(layout.mediaSize, 1);
     std::string mdat;
     if (layout.largeMdat) {
         putBig(mdat, 1, 4);

@@ -71,6 +71,7 @@ struct MovieLayout {
     bool largeMdat = false;    // 'mdat' with a 64-bit size
     bool moovToTheEnd = false; // 'moov' last, with size 0
     bool udtaBeforeMvhd = false;
+    std::size_t mediaSize = 1000;
 };
 std::string Movie(std::uint64_t createdSince1904, const MovieLayout& layout = {});
 

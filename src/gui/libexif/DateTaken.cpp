@@ -18,10 +18,13 @@ constexpr std::array<unsigned char, 6> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
 // libexif looks no further than this into an EXIF block (a JPEG segment's most), header included.
 constexpr std::size_t exifBlockLimit = 0xfffe;
 
-// The most of a JPEG's start that is read to find its EXIF segment, and the first read of it:
-// enough for the segments in front of the EXIF block and most EXIF blocks themselves.
+// Every file's first read: a JPEG's segments in front of its EXIF block and most EXIF blocks
+// themselves, a HEIF's item tables. A read of a few bytes costs as much: the kernel reads pages
+// ahead of it anyway.
+constexpr std::uint64_t firstRead = 16 * 1024;
+
+// The most of a JPEG's start that is read to find its EXIF segment.
 constexpr std::uint64_t jpegPrefixLimit = 256 * 1024;
-constexpr std::uint64_t jpegFirstRead = 16 * 1024;
 
 // Bounds for boxes that a hostile file could make endless or huge.
 constexpr int boxesPerLevel = 1024;
@@ -102,10 +105,10 @@ int number(std::string_view digits)
 
 // --- JPEG -------------------------------------------------------------------------------------
 
-std::optional<WallClockTime> jpegDate(ByteSource& source)
+// `prefix` holds the file's first bytes.
+std::optional<WallClockTime> jpegDate(ByteSource& source, std::vector<unsigned char> prefix)
 {
     const std::uint64_t limit = std::min(source.size(), jpegPrefixLimit);
-    std::vector<unsigned char> prefix;
     // The first `end` bytes of the file in `prefix`; `ahead` reads a little more than asked, so
     // that walking small segments is not a read each.
     const auto have = [&](std::uint64_t end, bool ahead) {
@@ -114,7 +117,7 @@ std::optional<WallClockTime> jpegDate(ByteSource& source)
         if (end > limit)
             return false;
         const std::uint64_t target =
-            ahead ? std::min(limit, std::max(end, prefix.size() + jpegFirstRead)) : end;
+            ahead ? std::min(limit, std::max(end, prefix.size() + firstRead)) : end;
         const std::size_t from = prefix.size();
         prefix.resize(static_cast<std::size_t>(target));
         if (source.read(from, std::span(prefix).subspan(from)))
@@ -160,13 +163,15 @@ std::optional<WallClockTime> jpegDate(ByteSource& source)
 
 // --- TIFF-based raws --------------------------------------------------------------------------
 
-std::optional<WallClockTime> tiffDate(ByteSource& source)
+std::optional<WallClockTime> tiffDate(ByteSource& source, const std::vector<unsigned char>& prefix)
 {
     const std::size_t size = static_cast<std::size_t>(
         std::min<std::uint64_t>(source.size(), exifBlockLimit - exifHeader.size()));
-    std::vector<unsigned char> block(exifHeader.size() + size);
+    std::vector<unsigned char> block(exifHeader.size() + std::max(size, prefix.size()));
     std::copy(exifHeader.begin(), exifHeader.end(), block.begin());
-    if (!source.read(0, std::span(block).subspan(exifHeader.size())))
+    std::copy(prefix.begin(), prefix.end(), block.begin() + exifHeader.size());
+    const std::size_t rest = exifHeader.size() + prefix.size();
+    if (!source.read(prefix.size(), std::span(block).subspan(rest)))
         return std::nullopt;
     return dateOfExifBlock(block.data(), block.size());
 }
@@ -177,6 +182,29 @@ struct Box {
     std::uint32_t type = 0;
     std::uint64_t body = 0; // after the header
     std::uint64_t end = 0;
+};
+
+// A file whose first bytes were read already: reads among them cost no call.
+class PrefixedSource final : public ByteSource {
+public:
+    PrefixedSource(ByteSource& file, std::span<const unsigned char> prefix)
+        : m_file(file), m_prefix(prefix)
+    {
+    }
+
+    std::uint64_t size() const override { return m_file.size(); }
+    bool read(std::uint64_t offset, std::span<unsigned char> into) override
+    {
+        if (offset > m_prefix.size() || into.size() > m_prefix.size() - offset)
+            return m_file.read(offset, into);
+        std::copy_n(m_prefix.begin() + static_cast<std::ptrdiff_t>(offset), into.size(),
+                    into.begin());
+        return true;
+    }
+
+private:
+    ByteSource& m_file;
+    std::span<const unsigned char> m_prefix;
 };
 
 // The box at `at`, which must end by `end`.
@@ -496,33 +524,35 @@ std::optional<WallClockTime> ExifDateTime(std::string_view date, std::string_vie
 
 std::optional<TakenDate> ReadDateTaken(ByteSource& source)
 {
-    unsigned char head[12] = {};
-    const std::size_t headSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), 12));
-    if (!source.read(0, std::span(head, headSize)))
+    std::vector<unsigned char> prefix(
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), firstRead)));
+    if (!source.read(0, prefix))
         return std::nullopt;
-    if (headSize >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return jpegDate(source);
-    if (headSize >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
-        return tiffDate(source);
-    if (headSize < 8)
+    const unsigned char* head = prefix.data();
+    if (prefix.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return jpegDate(source, std::move(prefix));
+    if (prefix.size() >= 4 &&
+        (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
+        return tiffDate(source, prefix);
+    if (prefix.size() < 8)
         return std::nullopt;
 
+    PrefixedSource file(source, prefix);
     const auto type = static_cast<std::uint32_t>(bigEndian(head + 4, 4));
     if (type == fourCc("ftyp")) {
-        const auto ftyp = readBox(source, 0, source.size());
+        const auto ftyp = readBox(file, 0, file.size());
         if (!ftyp)
             return std::nullopt;
         // An image sequence may carry a movie instead of an Exif item.
-        if (hasHeifBrand(source, *ftyp)) {
-            if (const auto date = heifDate(source))
+        if (hasHeifBrand(file, *ftyp)) {
+            if (const auto date = heifDate(file))
                 return *date;
         }
     } else if (type != fourCc("moov") && type != fourCc("mdat") && type != fourCc("wide") &&
                type != fourCc("free") && type != fourCc("skip") && type != fourCc("pnot")) {
         return std::nullopt; // neither an ISO media file nor a QuickTime movie without 'ftyp'
     }
-    if (const auto date = movieDate(source))
+    if (const auto date = movieDate(file))
         return *date;
     return std::nullopt;
 }

@@ -68,6 +68,11 @@ struct FileCase {
     std::optional<TakenDate> taken;
 };
 
+void PrintTo(const FileCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
 std::vector<FileCase> fileCases()
 {
     const std::string tiff = CameraTiff({"2024:05:01 12:34:56", "789", 2000, ByteOrder::Intel});
@@ -115,6 +120,11 @@ std::vector<FileCase> fileCases()
         {"Mp4Version1AfterLargeMediaData",
          Movie(since1904(laterClipMade), {.mvhdVersion = 1, .largeMdat = true}), laterClipMade},
         {"Mp4MovieToTheEnd", Movie(since1904(clipMade), {.moovToTheEnd = true}), clipMade},
+        // 'ftyp' and the 'mdat' header take 40 bytes: the movie box's header lies across the
+        // end of the first 16 KiB read.
+        {"Mp4MovieAcrossTheFirstRead", Movie(since1904(clipMade), {.mediaSize = 16384 - 40 - 4}),
+         clipMade},
+        {"Mp4MovieBeyondTheFirstRead", Movie(since1904(clipMade), {.mediaSize = 40000}), clipMade},
         {"Mp4HeaderAfterUserData", Movie(since1904(clipMade), {.udtaBeforeMvhd = true}), clipMade},
         {"QuickTimeWithoutFileType", Movie(since1904(clipMade), {.withFtyp = false}), clipMade},
         {"Mp4CreatedAtZero", Movie(0), std::nullopt},
@@ -146,6 +156,11 @@ struct DateCase {
     const char* text;
     std::optional<WallClockTime> taken;
 };
+
+void PrintTo(const DateCase& date, std::ostream* out)
+{
+    *out << '"' << date.text << '"';
+}
 
 class ExifDateText : public testing::TestWithParam<DateCase> {};
 
@@ -189,6 +204,11 @@ struct CutCase {
     std::string whole;
     std::size_t needed; // the bytes without which the date cannot be read
 };
+
+void PrintTo(const CutCase& cut, std::ostream* out)
+{
+    *out << cut.name;
+}
 
 class DateTakenCut : public testing::TestWithParam<CutCase> {};
 

@@ -80,6 +80,11 @@ struct NameCase {
     std::u16string name;
 };
 
+void PrintTo(const NameCase& name, std::ostream* out)
+{
+    *out << name.label;
+}
+
 class PhotoOnDisk : public testing::TestWithParam<NameCase> {};
 
 TEST_P(PhotoOnDisk, IsReadUnderItsOwnName)
@@ -153,6 +158,11 @@ struct ZoneCase {
     FileTime moment;
     WallClockTime shown;
 };
+
+void PrintTo(const ZoneCase& zone, std::ostream* out)
+{
+    *out << zone.label;
+}
 
 class LocalWallClock : public LocalZone, public testing::WithParamInterface<ZoneCase> {};
 
