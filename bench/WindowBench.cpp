@@ -12,6 +12,7 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
 #include "gui/desktop/QtDesktop.h"
+#include "gui/libexif/ExifPhotoDates.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
@@ -103,7 +104,8 @@ int firstPaint(int argc, char** argv, Clock::time_point start, const std::string
     QApplication::setWindowIcon(AppIcon());
     NativeFileSystem fileSystem;
     QtDesktop desktop;
-    MainWindow window(desktop, fileSystem);
+    ExifPhotoDates photoDates;
+    MainWindow window(desktop, fileSystem, photoDates);
     desktop.setOwner(&window);
     PaintWatch watch(&window);
     window.show();
@@ -131,7 +133,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     NativeFileSystem fileSystem;
     FakeDesktop desktop;
     desktop.folders.push_back(TextFromNativeBytes(folder));
-    MainWindow window(desktop, fileSystem);
+    ExifPhotoDates photoDates;
+    MainWindow window(desktop, fileSystem, photoDates);
     window.show();
     auto* chosenView = window.findChild<QAbstractItemView*>(QStringLiteral("List1"));
     auto* newName = window.findChild<QLineEdit*>(QStringLiteral("Text2"));

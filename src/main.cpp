@@ -2,6 +2,7 @@
 #include "gui/desktop/CommandLine.h"
 #include "gui/desktop/FolderHandlers.h"
 #include "gui/desktop/QtDesktop.h"
+#include "gui/libexif/ExifPhotoDates.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/Translation.h"
@@ -60,7 +61,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<quorvane::FolderHandlers> folderHandlers =
         quorvane::SystemFolderHandlers();
     desktop.setFolderHandlers(folderHandlers.get());
-    quorvane::MainWindow window(desktop, fileSystem);
+    quorvane::ExifPhotoDates photoDates;
+    quorvane::MainWindow window(desktop, fileSystem, photoDates);
     desktop.setOwner(&window);
     window.show();
     window.openFolders(commandLine.paths);

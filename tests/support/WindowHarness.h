@@ -3,6 +3,7 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
+#include "support/FakePhotoDates.h"
 #include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
@@ -48,7 +49,7 @@ inline QStringList ReadAloud(QAbstractItemView* list)
 class WindowHarness {
 public:
     explicit WindowHarness(FileSystem& fileSystem, bool shown = true)
-        : window(desktop, fileSystem, clock)
+        : window(desktop, fileSystem, photoDates, clock)
     {
         if (shown)
             window.show();
@@ -155,6 +156,7 @@ public:
     }
 
     FakeDesktop desktop;
+    FakePhotoDates photoDates;
     ManualClock clock;
     MainWindow window;
 

@@ -3,6 +3,7 @@
 #include "gui/desktop/DroppedItems.h"
 #include "gui/window/ListModel.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QMimeData>
@@ -11,6 +12,8 @@
 namespace quorvane {
 
 namespace {
+
+const QString rowFormat = QStringLiteral("application/x-quorvane-list-row");
 
 bool carriesLocalItems(const QMimeData* data)
 {
@@ -81,14 +84,73 @@ bool ListView::viewportEvent(QEvent* event)
     return true;
 }
 
+void ListView::setReorderable(bool reorderable)
+{
+    m_reorderable = reorderable;
+    setDragEnabled(reorderable);
+    setDragDropMode(reorderable ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
+}
+
+QMimeData* ListView::rowDragData(int row) const
+{
+    auto* data = new QMimeData;
+    // The list's own address tells its drags from another list's, or another program's.
+    data->setData(rowFormat, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
+    return data;
+}
+
+std::optional<int> ListView::draggedRow(const QMimeData* data) const
+{
+    if (!m_reorderable || data == nullptr || !data->hasFormat(rowFormat) || model() == nullptr)
+        return std::nullopt;
+    const QList<QByteArray> parts = data->data(rowFormat).split(' ');
+    bool listOk = false;
+    bool rowOk = false;
+    if (parts.size() != 2 || parts[0].toULongLong(&listOk) != quintptr(this) || !listOk)
+        return std::nullopt;
+    const int row = parts[1].toInt(&rowOk);
+    if (!rowOk || row < 0 || row >= model()->rowCount())
+        return std::nullopt;
+    return row;
+}
+
+int ListView::insertionRow(const QPoint& position) const
+{
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return model()->rowCount();
+    const QRect rect = visualRect(index);
+    return position.y() < rect.center().y() ? index.row() : index.row() + 1;
+}
+
+void ListView::startDrag(Qt::DropActions)
+{
+    const QModelIndex current = currentIndex();
+    if (!m_reorderable || !current.isValid())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(rowDragData(current.row()));
+    drag->exec(Qt::MoveAction);
+}
+
 void ListView::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (draggedRow(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     if (!carriesLocalItems(event->mimeData()) || !acceptWithoutMove(event))
         event->ignore();
 }
 
 void ListView::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (draggedRow(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     if (!carriesLocalItems(event->mimeData()) || !acceptWithoutMove(event))
         event->ignore();
 }
@@ -98,6 +160,18 @@ void ListView::dropEvent(QDropEvent* event)
     const QMimeData* data = event->mimeData();
     if (data == nullptr) {
         event->ignore();
+        return;
+    }
+    if (const std::optional<int> from = draggedRow(data)) {
+        const int insertion = insertionRow(event->position().toPoint());
+        // Nothing else may act on the drop: the window moves the entry in its state.
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        setState(NoState);
+        viewport()->update();
+        const int to = insertion > *from ? insertion - 1 : insertion;
+        if (to != *from)
+            emit rowMoved(*from, to);
         return;
     }
     std::vector<std::u16string> items = DroppedItems(*data);

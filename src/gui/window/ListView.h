@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,16 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
 
+    // Lets an entry be dragged to another place in the list.
+    void setReorderable(bool reorderable);
+    // What a drag of `row` carries; only this list takes it.
+    QMimeData* rowDragData(int row) const;
+
 signals:
     // The local paths of a drop, in the drop's order; never empty.
     void itemsDropped(const std::vector<std::u16string>& items);
+    // An entry dragged inside the list: the one at `from` belongs at `to`.
+    void rowMoved(int from, int to);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -26,6 +34,16 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    // The row a drag of this list carries, or nothing.
+    std::optional<int> draggedRow(const QMimeData* data) const;
+    // Where a dragged row lands when dropped at `position`: before the row under the pointer's
+    // upper half, after it on its lower half, at the end below the last.
+    int insertionRow(const QPoint& position) const;
+
+    bool m_reorderable = false;
 };
 
 } // namespace quorvane

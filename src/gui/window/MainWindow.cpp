@@ -10,6 +10,7 @@
 #include "gui/window/ListModel.h"
 #include "gui/window/ListView.h"
 #include "gui/window/MarkDelegate.h"
+#include "gui/window/NumberFormatDialog.h"
 #include "gui/window/ProgressDialogReporter.h"
 #include "gui/window/StatusBar.h"
 
@@ -23,6 +24,9 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace quorvane {
 
@@ -104,12 +108,12 @@ void showText(QLineEdit* box, const std::u16string& text)
 
 } // namespace
 
-MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, const Clock& clock,
-                       QWidget* parent)
+MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, PhotoDates& photoDates,
+                       const Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_desktop(desktop), m_fileSystem(fileSystem), m_clock(clock)
+      m_desktop(desktop), m_fileSystem(fileSystem), m_photoDates(photoDates), m_clock(clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvane V4.0     By：Zarnoth"));
@@ -319,6 +323,9 @@ void MainWindow::connectControls()
                     handle([this, &items] { dropItems(items); });
                 });
     }
+    m_chosenView->setReorderable(true);
+    connect(m_chosenView, &ListView::rowMoved, this,
+            [this](int from, int to) { handle([this, from, to] { moveChosenEntry(from, to); }); });
     for (ListView* view : {m_candidateView, m_chosenView}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -438,11 +445,74 @@ void MainWindow::showListMenu(ListView* view, const QPoint& position)
 {
     QMenu menu(view);
     menu.setObjectName(QStringLiteral("ListMenu"));
-    QAction* undo = menu.addAction(QStringLiteral("撤销上次更名"));
-    undo->setObjectName(QStringLiteral("UndoLastRun"));
-    undo->setEnabled(canUndo());
-    if (menu.exec(view->viewport()->mapToGlobal(position)) == undo)
-        handle([this] { undoLastRun(); });
+    // What each entry does runs after the menu has closed, as a click's handler.
+    std::vector<std::pair<QAction*, std::function<void()>>> entries;
+    const auto add = [&entries](QMenu* into, const char* name, const QString& text,
+                                std::function<void()> operation) {
+        QAction* action = into->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        entries.emplace_back(action, std::move(operation));
+        return action;
+    };
+    add(&menu, "UndoLastRun", QStringLiteral("撤销上次更名"), [this] {
+        undoLastRun();
+    })->setEnabled(canUndo());
+    if (view == m_chosenView) {
+        // The order of the chosen files, which the running numbers follow.
+        menu.addSeparator();
+        QMenu* sort = menu.addMenu(QStringLiteral("排序方式"));
+        sort->setObjectName(QStringLiteral("SortMenu"));
+        sort->setEnabled(!m_state.ChosenList.empty());
+        add(sort, "SortByDateTaken", QStringLiteral("拍摄日期"),
+            [this] { sortChosen(ChosenOrder::DateTaken); });
+        add(sort, "SortByModified", QStringLiteral("修改日期"),
+            [this] { sortChosen(ChosenOrder::Modified); });
+        add(sort, "SortByName", QStringLiteral("名称"), [this] { sortChosen(ChosenOrder::Name); });
+        sort->addSeparator();
+        add(sort, "SortReversed", QStringLiteral("倒序"), [this] { reverseChosen(); });
+        add(&menu, "NumberFormatAction", QStringLiteral("编号格式…"),
+            [this] { chooseNumberFormat(); });
+    }
+    QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
+    for (const auto& [action, operation] : entries) {
+        if (action == chosen && chosen != nullptr)
+            handle(operation);
+    }
+}
+
+void MainWindow::sortChosen(ChosenOrder order)
+{
+    changeListsAcrossDialogs([this, order] {
+        ProgressDialogReporter progress(this, m_clock);
+        if (SortChosen(m_state, order, m_fileSystem, m_photoDates, &progress))
+            PreviewAfterMove(m_state);
+    });
+}
+
+void MainWindow::reverseChosen()
+{
+    moveEntries(&ReverseChosen);
+}
+
+void MainWindow::moveChosenEntry(int from, int to)
+{
+    changeLists([this, from, to] {
+        MoveChosenEntry(m_state, std::size_t(from), std::size_t(to));
+        PreviewAfterMove(m_state);
+    });
+}
+
+void MainWindow::chooseNumberFormat()
+{
+    NumberFormatDialog dialog(
+        m_state.Numbering,
+        [this](const NumberFormat& format) {
+            return QString::fromStdU16String(PrefixName(m_state, 0, format));
+        },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    changeLists([this, &dialog] { SetNumberFormat(m_state, dialog.format()); });
 }
 
 std::u16string MainWindow::lastFolderAmong(const std::vector<std::u16string>& items)

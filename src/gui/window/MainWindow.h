@@ -2,8 +2,10 @@
 
 #include "core/filesystem/FileSystem.h"
 #include "core/ports/Desktop.h"
+#include "core/ports/PhotoDates.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
+#include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
 
 #include <QWidget>
@@ -28,9 +30,10 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // `clock` paces long work: when its progress shows.
-    MainWindow(Desktop& desktop, FileSystem& fileSystem, const Clock& clock = SteadyClock(),
-               QWidget* parent = nullptr);
+    // `clock` paces long work: when its progress shows. `photoDates` tells when photos were
+    // taken.
+    MainWindow(Desktop& desktop, FileSystem& fileSystem, PhotoDates& photoDates,
+               const Clock& clock = SteadyClock(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const RenameState& state() const { return m_state; }
@@ -60,6 +63,10 @@ private:
     void runRename();
     void undoLastRun();
     void showListMenu(ListView* view, const QPoint& position);
+    void sortChosen(ChosenOrder order);
+    void reverseChosen();
+    void moveChosenEntry(int from, int to);
+    void chooseNumberFormat();
     void dropItems(const std::vector<std::u16string>& items);
     // The last folder among dropped or given paths; empty when there is none.
     std::u16string lastFolderAmong(const std::vector<std::u16string>& items);
@@ -86,6 +93,7 @@ private:
 
     Desktop& m_desktop;
     FileSystem& m_fileSystem;
+    PhotoDates& m_photoDates;
     const Clock& m_clock;
     RenameState m_state;
     RenamePlan m_plan;

@@ -7,6 +7,7 @@
 #include "gui/window/MainWindow.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
+#include "support/FakePhotoDates.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +73,8 @@ int main(int argc, char* argv[])
 
     FakeDesktop desktop;
     desktop.folders.push_back(folder);
-    MainWindow window(desktop, fileSystem);
+    FakePhotoDates photoDates;
+    MainWindow window(desktop, fileSystem, photoDates);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

@@ -1,5 +1,6 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/desktop/QtDesktop.h"
+#include "gui/libexif/ExifPhotoDates.h"
 #include "gui/window/MainWindow.h"
 #include "gui/window/MarkDelegate.h"
 #include "gui/window/Translation.h"
@@ -136,7 +137,8 @@ int runWholeSession(int argc, char** argv)
 
     NativeFileSystem fileSystem;
     QtDesktop desktop;
-    MainWindow window(desktop, fileSystem);
+    ExifPhotoDates photoDates;
+    MainWindow window(desktop, fileSystem, photoDates);
     desktop.setOwner(&window);
     window.show();
 

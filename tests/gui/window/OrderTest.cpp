@@ -1,0 +1,267 @@
+// The order of the chosen files and the look of their numbers, as the user sets them: the
+// list's right-click menu, the 编号格式 dialog, and a drag inside 列表2.
+#include "core/filesystem/PathSeparator.h"
+#include "core/filesystem/RenameCheck.h"
+#include "gui/window/ListView.h"
+#include "support/FakeFileSystem.h"
+#include "support/WindowHarness.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <functional>
+
+using namespace quorvane;
+using namespace std::chrono;
+
+namespace {
+
+const std::u16string folder = u"/photos";
+
+std::u16string pathOf(const std::u16string& name)
+{
+    return folder + PathSeparator + name;
+}
+
+// Opens a list's right-click menu and, once it is up, hands it to `look`.
+void withListMenu(WindowHarness& harness, const char* list, std::function<void(QMenu*)> look)
+{
+    QTimer::singleShot(0, [look] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        look(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    QListView* view = harness.view(list);
+    emit view->customContextMenuRequested(view->viewport()->rect().center());
+}
+
+// Chooses an entry of 列表2's menu with the keyboard, as a user would: into the 排序方式
+// submenu when the entry is there.
+void chooseFromMenu(WindowHarness& harness, const char* entry)
+{
+    withListMenu(harness, "List1", [entry](QMenu* menu) {
+        QMenu* sort = menu->findChild<QMenu*>(QStringLiteral("SortMenu"));
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(entry));
+        QVERIFY(sort != nullptr && action != nullptr);
+        if (sort->actions().contains(action)) {
+            menu->setActiveAction(sort->menuAction());
+            QTest::keyClick(menu, Qt::Key_Right);
+            QVERIFY(sort->isVisible());
+            sort->setActiveAction(action);
+            QTest::keyClick(sort, Qt::Key_Return);
+        } else {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+}
+
+// Answers the 编号格式 dialog once it shows: `fill` sets it, and it is ended with OK or Cancel.
+// The menu is up first, so the answer waits for the dialog, event by event.
+void whenNumberFormatShows(std::function<void(QDialog*)> fill, bool ok)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, fill, ok] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("NumberFormat") ||
+            !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        fill(dialog);
+        const char* button = ok ? "NumberFormatOk" : "NumberFormatCancel";
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+    });
+    poll->start();
+}
+
+QString exampleOf(QDialog* dialog)
+{
+    return dialog->findChild<QLabel*>(QStringLiteral("NumberExample"))->text();
+}
+
+// A drag of `from` dropped on the upper or lower half of row `onto` of 列表2.
+bool dragInChosenList(WindowHarness& harness, int from, int onto, bool lowerHalf)
+{
+    auto* view = harness.get<ListView>("List1");
+    std::unique_ptr<QMimeData> data(view->rowDragData(from));
+    const QRect row = view->visualRect(view->model()->index(onto, 0));
+    const QPoint at(row.center().x(), lowerHalf ? row.bottom() - 1 : row.top() + 1);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->viewport(), &leave);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+class OrderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listTwoOffersTheOrdersAndTheNumberFormat()
+    {
+        FakeFileSystem fileSystem;
+        fileSystem.addFile(folder, u"a.jpg");
+        WindowHarness harness(fileSystem);
+        harness.choose(folder);
+
+        QStringList sortTexts;
+        bool sortEnabled = true;
+        QString numbering;
+        withListMenu(harness, "List1", [&](QMenu* menu) {
+            QMenu* sort = menu->findChild<QMenu*>(QStringLiteral("SortMenu"));
+            QVERIFY(sort != nullptr);
+            QCOMPARE(sort->title(), QStringLiteral("排序方式"));
+            sortEnabled = sort->isEnabled();
+            for (QAction* action : sort->actions())
+                sortTexts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+            numbering = menu->findChild<QAction*>(QStringLiteral("NumberFormatAction"))->text();
+        });
+        QCOMPARE(sortTexts, (QStringList{"拍摄日期", "修改日期", "名称", "—", "倒序"}));
+        QVERIFY(!sortEnabled); // 列表2 is empty
+        QCOMPARE(numbering, QStringLiteral("编号格式…"));
+
+        harness.click("Command4");
+        withListMenu(harness, "List1", [&](QMenu* menu) {
+            sortEnabled = menu->findChild<QMenu*>(QStringLiteral("SortMenu"))->isEnabled();
+        });
+        QVERIFY(sortEnabled);
+        bool listOneHasSort = true;
+        withListMenu(harness, "List4", [&](QMenu* menu) {
+            listOneHasSort = menu->findChild<QMenu*>(QStringLiteral("SortMenu")) != nullptr;
+        });
+        QVERIFY(!listOneHasSort);
+    }
+
+    // A trip's morning from two cameras, a clip and a note, put in shooting order and renamed.
+    void sortByDateTakenRenumbersThePreviewAndTheRunFollows()
+    {
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        const auto taken = [](int hour, int minute = 0) {
+            return local_days(2024y / May / 1) + hours(hour) + minutes(minute);
+        };
+        for (const char16_t* name : {u"DSC_0001.JPG", u"DSC_0002.JPG", u"IMG_0001.JPG",
+                                     u"IMG_0002.JPG", u"clip.mp4", u"note.txt"}) {
+            fileSystem.addFile(folder, name, std::string(name, name + 4));
+            fileSystem.setModified(pathOf(name), sys_days(2024y / June / 1));
+        }
+        harness.photoDates.taken = {{pathOf(u"DSC_0001.JPG"), taken(10)},
+                                    {pathOf(u"DSC_0002.JPG"), taken(12)},
+                                    {pathOf(u"IMG_0001.JPG"), taken(11)},
+                                    {pathOf(u"IMG_0002.JPG"), taken(9)},
+                                    {pathOf(u"clip.mp4"), taken(11, 30)}};
+        fileSystem.setModified(pathOf(u"note.txt"),
+                               sys_days(2024y / May / 1) + hours(10) + minutes(30));
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("trip"));
+        chooseFromMenu(harness, "SortByDateTaken");
+        QCOMPARE(harness.entries("List1"), (QStringList{"trip1.JPG", "trip2.JPG", "trip3.txt",
+                                                        "trip4.JPG", "trip5.mp4", "trip6.JPG"}));
+
+        harness.click("Command3");
+        QCOMPARE(fileSystem.content(pathOf(u"trip1.JPG")), std::string("IMG_"));
+        QCOMPARE(fileSystem.content(pathOf(u"trip2.JPG")), std::string("DSC_"));
+        QCOMPARE(fileSystem.content(pathOf(u"trip3.txt")), std::string("note"));
+        QCOMPARE(fileSystem.content(pathOf(u"trip5.mp4")), std::string("clip"));
+        QCOMPARE(fileSystem.content(pathOf(u"trip6.JPG")), std::string("DSC_"));
+        QCOMPARE(harness.window.state().ChosenList.size(), std::size_t(6));
+    }
+
+    void reverseAndNameFollowTheFilesNotThePreview()
+    {
+        FakeFileSystem fileSystem;
+        for (const char16_t* name : {u"b.jpg", u"a.png", u"c.gif"})
+            fileSystem.addFile(folder, name);
+        WindowHarness harness(fileSystem);
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+        chooseFromMenu(harness, "SortReversed");
+        QCOMPARE(harness.entries("List1"), (QStringList{"x1.gif", "x2.jpg", "x3.png"}));
+        chooseFromMenu(harness, "SortByName");
+        QCOMPARE(harness.entries("List1"), (QStringList{"x1.png", "x2.jpg", "x3.gif"}));
+    }
+
+    void numberFormatShowsItsExampleAndRenumbersOnOk()
+    {
+        FakeFileSystem fileSystem;
+        for (const char16_t* name : {u"a.jpg", u"b.jpg"})
+            fileSystem.addFile(folder, name);
+        WindowHarness harness(fileSystem);
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("trip"));
+
+        QString title;
+        QStringList examples;
+        whenNumberFormatShows(
+            [&](QDialog* dialog) {
+                title = dialog->windowTitle();
+                examples << exampleOf(dialog);
+                dialog->findChild<QSpinBox*>(QStringLiteral("NumberDigits"))->setValue(3);
+                examples << exampleOf(dialog);
+                dialog->findChild<QSpinBox*>(QStringLiteral("NumberStart"))->setValue(0);
+                examples << exampleOf(dialog);
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QCOMPARE(title, QStringLiteral("编号格式"));
+        QCOMPARE(examples,
+                 (QStringList{"示例：trip1.jpg", "示例：trip001.jpg", "示例：trip000.jpg"}));
+        QCOMPARE(harness.entries("List1"), (QStringList{"trip000.jpg", "trip001.jpg"}));
+
+        // Cancel keeps the format; the dialog opens on the one in use.
+        int digitsShown = 0;
+        whenNumberFormatShows(
+            [&](QDialog* dialog) {
+                digitsShown = dialog->findChild<QSpinBox*>(QStringLiteral("NumberDigits"))->value();
+                dialog->findChild<QSpinBox*>(QStringLiteral("NumberDigits"))->setValue(5);
+            },
+            false);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QCOMPARE(digitsShown, 3);
+        QCOMPARE(harness.entries("List1"), (QStringList{"trip000.jpg", "trip001.jpg"}));
+    }
+
+    void dragInsideListTwoMovesTheEntryAndRenumbers()
+    {
+        FakeFileSystem fileSystem;
+        for (const char16_t* name : {u"a.jpg", u"b.png", u"c.gif", u"d.bmp"})
+            fileSystem.addFile(folder, name);
+        WindowHarness harness(fileSystem);
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("n"));
+
+        QVERIFY(dragInChosenList(harness, 0, 2, true)); // a.jpg below c.gif
+        QCOMPARE(harness.entries("List1"), (QStringList{"n1.png", "n2.gif", "n3.jpg", "n4.bmp"}));
+        QVERIFY(dragInChosenList(harness, 3, 0, false)); // d.bmp to the top
+        QCOMPARE(harness.entries("List1"), (QStringList{"n1.bmp", "n2.png", "n3.gif", "n4.jpg"}));
+        QCOMPARE(NameOfPath(harness.window.state().OldPathList[0]), std::u16string_view(u"d.bmp"));
+
+        // 列表1 takes no entry of 列表2's, nor 列表2 a drag of 列表1's.
+        auto* candidates = harness.get<ListView>("List4");
+        std::unique_ptr<QMimeData> foreign(candidates->rowDragData(0));
+        QVERIFY(!harness.drop("List1", *foreign));
+        QCOMPARE(harness.entries("List1"), (QStringList{"n1.bmp", "n2.png", "n3.gif", "n4.jpg"}));
+    }
+};
+
+QTEST_MAIN(OrderTest)
+#include "OrderTest.moc"
