@@ -246,6 +246,11 @@ void runCase(std::uint64_t seed, const Medium& medium)
                 MoveSelectedDown(state);
         } else if (move == 17 && previewsBetweenMoves) {
             SetNewNameText(state, awkwardText(random)); // a preview in any mode
+        } else if (move == 18) {
+            ReverseChosen(state);
+        } else if (move == 19 && !state.ChosenList.empty()) {
+            MoveChosenEntry(state, below(random, state.ChosenList.size()),
+                            below(random, state.ChosenList.size())); // a drag
         }
         ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
     }
@@ -257,6 +262,8 @@ void runCase(std::uint64_t seed, const Medium& medium)
     else
         state.FindText = oneIn(random, 15) ? u"" : awkwardText(random);
     state.ReplaceText = oneIn(random, 4) ? u"" : awkwardText(random);
+    if (oneIn(random, 2)) // numbers that start anywhere, with zeros in front or not
+        SetNumberFormat(state, {below(random, 12), 1 + static_cast<int>(below(random, 4))});
     if (state.RenameMode == RenameMode::Prefix) {
         static const std::u16string colliding[] = {u"f", u"new", u"", u"IMG_"};
         SetNewNameText(state, oneIn(random, 2) ? colliding[below(random, 4)] : awkwardText(random));
