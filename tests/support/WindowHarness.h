@@ -48,8 +48,9 @@ inline QStringList ReadAloud(QAbstractItemView* list)
 // moves only when the test (or a slow fake) moves it.
 class WindowHarness {
 public:
-    explicit WindowHarness(FileSystem& fileSystem, bool shown = true)
-        : window(desktop, fileSystem, photoDates, clock)
+    // Without `dates` the window reads dates taken from `photoDates`, which the test fills.
+    explicit WindowHarness(FileSystem& fileSystem, bool shown = true, PhotoDates* dates = nullptr)
+        : window(desktop, fileSystem, dates != nullptr ? *dates : photoDates, clock)
     {
         if (shown)
             window.show();

@@ -1,9 +1,12 @@
 // The order of the chosen files and the look of their numbers, as the user sets them: the
 // list's right-click menu, the 编号格式 dialog, and a drag inside 列表2.
+#include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/PathSeparator.h"
 #include "core/filesystem/RenameCheck.h"
+#include "gui/libexif/ExifPhotoDates.h"
 #include "gui/window/ListView.h"
 #include "support/FakeFileSystem.h"
+#include "support/PhotoFiles.h"
 #include "support/WindowHarness.h"
 
 #include <QDialog>
@@ -12,7 +15,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <fcntl.h>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <time.h>
 
 using namespace quorvane;
 using namespace std::chrono;
@@ -112,6 +119,13 @@ class OrderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The clip's time is UTC and the note's modification a moment: both read as UTC here.
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
+
     void listTwoOffersTheOrdersAndTheNumberFormat()
     {
         FakeFileSystem fileSystem;
@@ -182,6 +196,70 @@ private slots:
         QCOMPARE(fileSystem.content(pathOf(u"trip6.JPG")), std::string("DSC_"));
         QCOMPARE(harness.window.state().ChosenList.size(), std::size_t(6));
     }
+
+#ifndef Q_OS_WIN
+    // The same morning as real files, their dates read by the program's own reader.
+    void photosOnDiskAreNumberedInShootingOrder_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("default numbers") << 1 << QStringList{"trip1.JPG", "trip2.JPG", "trip3.txt",
+                                                             "trip4.JPG", "trip5.mp4", "trip6.JPG"};
+        QTest::newRow("three digits")
+            << 3 << QStringList{"trip001.JPG", "trip002.JPG", "trip003.txt",
+                                "trip004.JPG", "trip005.mp4", "trip006.JPG"};
+    }
+
+    void photosOnDiskAreNumberedInShootingOrder()
+    {
+        QFETCH(int, digits);
+        QFETCH(QStringList, names);
+        TempFolder work;
+        const auto photo = [&work](const char16_t* name, const char* taken) {
+            photos::CameraExif exif;
+            exif.dateTimeOriginal = taken;
+            exif.makerNoteSize = 2000;
+            work.write(name, photos::Jpeg(photos::CameraTiff(exif)));
+        };
+        photo(u"DSC_0001.JPG", "2024:05:01 10:00:00");
+        photo(u"DSC_0002.JPG", "2024:05:01 12:00:00");
+        photo(u"IMG_0001.JPG", "2024:05:01 11:00:00");
+        photo(u"IMG_0002.JPG", "2024:05:01 09:00:00");
+        // 2024-05-01 11:30 UTC in seconds since 1904.
+        const std::uint64_t clipMade = 3797407800;
+        work.write(u"clip.mp4", photos::Movie(clipMade));
+        work.write(u"note.txt", "note");
+        const timespec noteModified[2] = {{0, UTIME_OMIT}, {1714559400, 0}}; // 10:30 UTC
+        QCOMPARE(::utimensat(AT_FDCWD, work.pathOf(u"note.txt").c_str(), noteModified, 0), 0);
+        std::map<std::u16string, std::string> contents = work.files();
+
+        NativeFileSystem fileSystem;
+        ExifPhotoDates dates;
+        WindowHarness harness(fileSystem, true, &dates);
+        harness.choose(work.text());
+        harness.click("Command4");
+        chooseFromMenu(harness, "SortByDateTaken");
+        whenNumberFormatShows(
+            [digits](QDialog* dialog) {
+                dialog->findChild<QSpinBox*>(QStringLiteral("NumberDigits"))->setValue(digits);
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("trip"));
+        QCOMPARE(harness.entries("List1"), names);
+        harness.click("Command3");
+
+        const std::map<std::u16string, std::string> after = work.files();
+        const char16_t* shootingOrder[] = {u"IMG_0002.JPG", u"DSC_0001.JPG", u"note.txt",
+                                           u"IMG_0001.JPG", u"clip.mp4",     u"DSC_0002.JPG"};
+        QCOMPARE(after.size(), std::size_t(6));
+        for (int i = 0; i < names.size(); ++i) {
+            const auto renamed = after.find(names[i].toStdU16String());
+            QVERIFY2(renamed != after.end(), qPrintable(names[i]));
+            QVERIFY2(renamed->second == contents[shootingOrder[i]], qPrintable(names[i]));
+        }
+    }
+#endif
 
     void reverseAndNameFollowTheFilesNotThePreview()
     {
