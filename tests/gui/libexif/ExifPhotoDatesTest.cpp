@@ -172,22 +172,30 @@ TEST_P(LocalWallClock, ShowsTheMomentAsTheZoneDoesToTheMicrosecond)
     EXPECT_EQ(ExifPhotoDates().onLocalWallClock(GetParam().moment), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, LocalWallClock,
-    testing::Values(ZoneCase{"Utc", "UTC0", sys_days{2024y / May / 1} + 12h + 123456789ns,
-                             local_days{2024y / May / 1} + 12h + 123456us},
-                    ZoneCase{"China", "CST-8", sys_days{2024y / December / 31} + 20h + 5ms,
-                             local_days{2025y / January / 1} + 4h + 5ms},
-                    // New York in summer is four hours behind UTC, in winter five.
-                    ZoneCase{"NewYorkSummer", "EST5EDT,M3.2.0,M11.1.0",
-                             sys_days{2024y / July / 1} + 12h, local_days{2024y / July / 1} + 8h},
-                    ZoneCase{"NewYorkWinter", "EST5EDT,M3.2.0,M11.1.0",
-                             sys_days{2024y / January / 1} + 12h,
-                             local_days{2024y / January / 1} + 7h},
-                    // Before 1970 the nanoseconds round down to the microsecond too.
-                    ZoneCase{"Before1970", "UTC0", sys_days{1970y / January / 1} - 500000500ns,
-                             local_days{1969y / December / 31} + 23h + 59min + 59s + 499999us}),
-    [](const auto& info) { return std::string(info.param.label); });
+std::vector<ZoneCase> zones()
+{
+    std::vector<ZoneCase> cases = {
+        {"Utc", "UTC0", sys_days{2024y / May / 1} + 12h + 123456789ns,
+         local_days{2024y / May / 1} + 12h + 123456us},
+        {"China", "CST-8", sys_days{2024y / December / 31} + 20h + 5ms,
+         local_days{2025y / January / 1} + 4h + 5ms},
+        // Before 1970 the nanoseconds round down to the microsecond too.
+        {"Before1970", "UTC0", sys_days{1970y / January / 1} - 500000500ns,
+         local_days{1969y / December / 31} + 23h + 59min + 59s + 499999us},
+    };
+#ifndef _WIN32
+    // New York in summer is four hours behind UTC, in winter five. (Windows' C library takes
+    // no daylight-saving rules from TZ.)
+    cases.push_back({"NewYorkSummer", "EST5EDT,M3.2.0,M11.1.0", sys_days{2024y / July / 1} + 12h,
+                     local_days{2024y / July / 1} + 8h});
+    cases.push_back({"NewYorkWinter", "EST5EDT,M3.2.0,M11.1.0", sys_days{2024y / January / 1} + 12h,
+                     local_days{2024y / January / 1} + 7h});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalWallClock, testing::ValuesIn(zones()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 } // namespace quorvane
