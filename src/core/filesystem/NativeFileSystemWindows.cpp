@@ -1,3 +1,4 @@
+#include "core/filesystem/ExtendedPath.h"
 #include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
 #include "core/filesystem/RenameCheck.h"
@@ -51,6 +52,13 @@ std::error_code errorFromWindows(DWORD code)
     default:
         return {static_cast<int>(code), std::system_category()};
     }
+}
+
+// Every path goes to the system in its long form, so that a folder deeper than 260 characters
+// is listed and renamed on a Windows without the long-path policy.
+std::wstring systemPath(std::u16string_view path)
+{
+    return WideFromText(ExtendedLengthPath(path));
 }
 
 constexpr DWORD hiddenBits = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -112,7 +120,11 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
                                              std::vector<FolderEntry>& entries,
                                              ListingProgress* progress)
 {
-    const std::wstring pattern = WideFromText(folder) + L"\\*";
+    std::u16string everything = folder;
+    if (everything.empty() || (everything.back() != u'\\' && everything.back() != u'/'))
+        everything += u'\\';
+    everything += u'*';
+    const std::wstring pattern = systemPath(everything);
     WIN32_FIND_DATAW data;
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -122,7 +134,7 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
             return {};
         // A file read as a folder answers ERROR_DIRECTORY or ERROR_PATH_NOT_FOUND, by system;
         // either way the reason to tell is that it is no folder.
-        const DWORD attributes = ::GetFileAttributesW(WideFromText(folder).c_str());
+        const DWORD attributes = ::GetFileAttributesW(systemPath(folder).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             return std::make_error_code(std::errc::not_a_directory);
         return errorFromWindows(code);
@@ -160,7 +172,7 @@ FolderNaming NativeFileSystem::folderNaming(const std::u16string&, std::u16strin
 
 std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
 {
-    const DWORD bits = ::GetFileAttributesW(WideFromText(path).c_str());
+    const DWORD bits = ::GetFileAttributesW(systemPath(path).c_str());
     if (bits == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
     PathAttributes attributes;
@@ -172,7 +184,7 @@ std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string&
 std::optional<FileTime> NativeFileSystem::modificationTime(const std::u16string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(WideFromText(path).c_str(), GetFileExInfoStandard, &data))
+    if (!::GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
         return std::nullopt;
     // FILETIME counts 100 ns from 1601; the system clock counts from 1970.
     constexpr std::int64_t from1601To1970 = 116444736000000000;
@@ -186,8 +198,8 @@ std::error_code NativeFileSystem::rename(const std::u16string& from, const std::
 {
     if (const std::error_code refused = CheckRename(from, to))
         return refused;
-    const std::wstring source = WideFromText(from);
-    const std::wstring target = WideFromText(to);
+    const std::wstring source = systemPath(from);
+    const std::wstring target = systemPath(to);
     if (source != target && sameIgnoringCase(source, target))
         return renameThroughTemporary(source, target);
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.

@@ -11,9 +11,9 @@ namespace {
 constexpr std::size_t longestName = 255;
 
 #ifdef _WIN32
-// Without the "\\?\" prefix Windows refuses longer paths, saying only that the path was not
-// found.
-constexpr std::size_t longestPath = 259;
+// The port hands the system every path in its "\\?\" form, which holds 32,767 units, the
+// prefix ("\\?\UNC\" at most) included.
+constexpr std::size_t longestPath = 32767 - 8;
 #endif
 
 // Win32 drops trailing dots and blanks from a name, so the file would end up under another

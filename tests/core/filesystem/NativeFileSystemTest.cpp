@@ -1,4 +1,5 @@
-// What only the POSIX port has to get right: links, bytes that are not UTF-8, long names.
+// What each port has to get right on its own platform: on POSIX links, bytes that are not
+// UTF-8, long names; on Windows, paths beyond the old limit.
 #include "core/filesystem/NativeFileSystem.h"
 
 #include "core/filesystem/NativeText.h"
@@ -139,6 +140,63 @@ TEST(NativeFileSystem, AnUnreadableFolderIsAnError)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the folder was read, or failed otherwise";
     }
     std::filesystem::permissions(folder.pathOf(u"locked"), std::filesystem::perms::owner_all);
+}
+
+} // namespace
+} // namespace quorvane
+#endif
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include "core/filesystem/ExtendedPath.h"
+
+#include <windows.h>
+
+namespace quorvane {
+namespace {
+
+// A folder deeper than 260 characters, made through the long form; the port is handed its
+// plain path, as the window holds it.
+TEST(NativeFileSystemWindows, AFolderDeeperThanTheOldLimitIsListedAndRenamedBothWays)
+{
+    TempFolder root;
+    std::u16string folder = root.text();
+    while (folder.size() <= 300) {
+        folder += u"\\照片 " + std::u16string(40, u'd');
+        ASSERT_TRUE(::CreateDirectoryW(WideFromText(ExtendedLengthPath(folder)).c_str(), nullptr));
+    }
+    const std::u16string before = folder + u"\\IMG_0001.JPG";
+    const HANDLE file = ::CreateFileW(WideFromText(ExtendedLengthPath(before)).c_str(),
+                                      GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+
+    NativeFileSystem fs;
+    std::vector<FolderEntry> entries;
+    ASSERT_FALSE(fs.listFolder(folder, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, u"IMG_0001.JPG");
+    ASSERT_TRUE(fs.attributes(folder) && fs.attributes(folder)->directory);
+    EXPECT_TRUE(fs.modificationTime(before));
+
+    const std::u16string after = folder + u"\\trip001.JPG";
+    ASSERT_FALSE(fs.rename(before, after));
+    EXPECT_FALSE(fs.attributes(before));
+    EXPECT_TRUE(fs.attributes(after));
+    ASSERT_FALSE(fs.rename(after, before)); // undone
+    EXPECT_TRUE(fs.attributes(before));
+
+    // Taken away through the long form too, deepest first.
+    ::DeleteFileW(WideFromText(ExtendedLengthPath(before)).c_str());
+    while (folder.size() > root.text().size()) {
+        ::RemoveDirectoryW(WideFromText(ExtendedLengthPath(folder)).c_str());
+        folder.resize(folder.find_last_of(u'\\'));
+    }
 }
 
 } // namespace
