@@ -15,8 +15,19 @@ if(NOT EXISTS "${QUORVANE_WINDOWS_QT}/quorvane-stamp")
 endif()
 include("${QUORVANE_WINDOWS_QT}/lib/cmake/Qt6/qt.toolchain.cmake")
 
+# libexif for Windows, which scripts/build-windows makes beside Qt; pkg-config reads its .pc file
+# and none of the build machine's.
+set(QUORVANE_WINDOWS_LIBEXIF "${quorvane_cache}/quorvane/libexif-mingw"
+    CACHE PATH "libexif for Windows, made by scripts/build-windows")
+if(NOT EXISTS "${QUORVANE_WINDOWS_LIBEXIF}/quorvane-stamp")
+    message(FATAL_ERROR "No libexif for Windows in ${QUORVANE_WINDOWS_LIBEXIF}: run scripts/build-windows")
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${QUORVANE_WINDOWS_LIBEXIF}/lib/pkgconfig")
+list(APPEND CMAKE_FIND_ROOT_PATH "${QUORVANE_WINDOWS_LIBEXIF}")
+
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE quorvane_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(quorvane_compiler_dlls "${quorvane_runtime_dll}" DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
-    "${QUORVANE_WINDOWS_QT}/bin" "${quorvane_compiler_dlls}" /usr/x86_64-w64-mingw32/lib --)
+    "${QUORVANE_WINDOWS_QT}/bin" "${QUORVANE_WINDOWS_LIBEXIF}/bin" "${quorvane_compiler_dlls}"
+    /usr/x86_64-w64-mingw32/lib --)

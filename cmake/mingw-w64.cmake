@@ -13,11 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config reads the .pc files of Windows libraries, never the build machine's. Another folder
-# of them can be named, e.g. a libexif for Windows to build its suite against.
-if(NOT DEFINED ENV{PKG_CONFIG_LIBDIR})
-    set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
-endif()
+# pkg-config reads the .pc files of Windows libraries, never the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
 
 # Static runtime: the programs start under Wine without the compiler's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
