@@ -12,11 +12,6 @@
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
 // --help and --version answer without a display: only the translation needs an application.
 int answer(quorvane::CommandLine::Request request)
 {
@@ -25,8 +20,9 @@ int answer(quorvane::CommandLine::Request request)
     char* arguments[] = {name, nullptr};
     QCoreApplication application(count, arguments);
     quorvane::InstallChineseTranslation(application);
-    print(stdout, request == quorvane::CommandLine::Request::Help ? quorvane::HelpText()
-                                                                  : quorvane::VersionText());
+    quorvane::PrintToCommandLine(stdout, request == quorvane::CommandLine::Request::Help
+                                             ? quorvane::HelpText()
+                                             : quorvane::VersionText());
     return 0;
 }
 
@@ -52,7 +48,8 @@ int main(int argc, char* argv[])
     const quorvane::CommandLine commandLine =
         quorvane::ReadCommandLine(quorvane::NativeArguments(argc, argv), currentFolder);
     if (commandLine.request == Request::Mistake) {
-        print(stderr, commandLine.mistake + QStringLiteral("\n请用 quorvane --help 查看用法。\n"));
+        quorvane::PrintToCommandLine(
+            stderr, commandLine.mistake + QStringLiteral("\n请用 quorvane --help 查看用法。\n"));
         return 2;
     }
 

@@ -12,6 +12,16 @@
 #include <string_view>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace quorvane {
 
 namespace {
@@ -138,6 +148,35 @@ std::u16string AbsolutePath(const std::u16string& path, const std::u16string& cu
         start = end + 1;
     }
     return result.empty() ? std::u16string(u"/") : result;
+#endif
+}
+
+void PrintToCommandLine(std::FILE* stream, const QString& text)
+{
+#ifdef Q_OS_WIN
+    const DWORD which = stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE handle = ::GetStdHandle(which);
+    DWORD written = 0;
+    // Output sent to a file or a pipe comes with the program; it takes UTF-8.
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+        ::GetFileType(handle) != FILE_TYPE_CHAR && ::GetFileType(handle) != FILE_TYPE_UNKNOWN) {
+        const QByteArray utf8 = text.toUtf8();
+        ::WriteFile(handle, utf8.constData(), DWORD(utf8.size()), &written, nullptr);
+        return;
+    }
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS))
+        return; // started from Explorer: no console to write to
+    HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console != INVALID_HANDLE_VALUE) {
+        // The console's own calls take any text, whatever its code page.
+        ::WriteConsoleW(console, reinterpret_cast<const wchar_t*>(text.utf16()), DWORD(text.size()),
+                        &written, nullptr);
+        ::CloseHandle(console);
+    }
+    ::FreeConsole();
+#else
+    std::fputs(text.toLocal8Bit().constData(), stream);
 #endif
 }
 

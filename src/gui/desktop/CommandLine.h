@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,11 @@ std::u16string CurrentFolder();
 // A path given on the command line as the window takes it: relative to `currentFolder`,
 // without "." steps or doubled and trailing separators.
 std::u16string AbsolutePath(const std::u16string& path, const std::u16string& currentFolder);
+
+// Writes an answer of the command line (help, version, a mistake) where the user reads it: on
+// POSIX to `stream`; on Windows, where a windowed program has no console, to the console it
+// was started from, or to the file or pipe its output goes to, and nowhere when started from
+// Explorer.
+void PrintToCommandLine(std::FILE* stream, const QString& text);
 
 } // namespace quorvane

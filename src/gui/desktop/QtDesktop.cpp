@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
+#include "gui/desktop/ShellFolderBrowser.h"
+
 #include <QProcess>
 #endif
 
@@ -79,6 +81,11 @@ DialogAnswer QtDesktop::AskOkCancel(const std::u16string& text, const std::u16st
 
 std::optional<std::u16string> QtDesktop::BrowseForFolder(const std::u16string& prompt)
 {
+#ifdef Q_OS_WIN
+    // Windows users know the shell's own browser, with its names of the desktop's folders.
+    void* owner = m_owner ? reinterpret_cast<void*>(m_owner->window()->winId()) : nullptr;
+    return BrowseWithShell(owner, prompt);
+#else
     FolderBrowser browser(m_folders, QString::fromStdU16String(prompt),
                           FolderBrowser::DefaultStartFolder(), m_owner);
     if (browser.exec() != QDialog::Accepted)
@@ -87,6 +94,7 @@ std::optional<std::u16string> QtDesktop::BrowseForFolder(const std::u16string& p
     if (folder.empty())
         return std::nullopt;
     return folder;
+#endif
 }
 
 std::error_code QtDesktop::LaunchCommand(const std::u16string& commandText)
