@@ -152,6 +152,8 @@ public:
         // The new name may find the file itself: a change of case where the folder folds it.
         if (differOnlyInAsciiCase(from, to) && !m_habits.keepsCase && foldsCase(from, to))
             return changeCase(from, to);
+        if (mayFoldToOne(from, to) && !m_habits.keepsCase && foundByFolding(from, to))
+            return changeCase(from, to);
         if (mayFoldToOne(from, to) || sameFile(m_folder, from.c_str(), to.c_str()))
             return throughTemporary(from, to);
         return std::make_error_code(std::errc::file_exists);
@@ -224,6 +226,38 @@ private:
             m_habits.keepsCase = true;
         m_habits.foldsAsciiCase = fromListed && !toListed;
         return m_habits.foldsAsciiCase;
+    }
+
+    // Whether `to`, found in the folder though not listed, can only be `from`: a change of case
+    // beyond ASCII (É to é, Ｉ to ｉ, Greek, Cyrillic), whatever table the folder folds with.
+    // The folder lists `from` and no other name that any folding could take for `to`. Where
+    // another such name is listed, the folder's folding decides which file `to` finds, and the
+    // rename goes the safe way through a temporary name that looks before each step.
+    bool foundByFolding(const std::string& from, const std::string& to)
+    {
+        const std::size_t nameStart = nameStartOf(to);
+        const std::string folder = nameStart == 0 ? "." : to.substr(0, nameStart);
+        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0)
+            return false;
+        DIR* dir = ::fdopendir(handle);
+        if (dir == nullptr) {
+            ::close(handle);
+            return false;
+        }
+        const std::string fromName = from.substr(nameStartOf(from));
+        const std::string toName = to.substr(nameStart);
+        bool fromListed = false;
+        bool alone = true;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == fromName)
+                fromListed = true;
+            else if (name == toName || mayFoldToOne(name, toName))
+                alone = false;
+        }
+        ::closedir(dir);
+        return fromListed && alone;
     }
 
     // Whether the folder of `b` lists the names of `a` and `b`, exactly (no folding).

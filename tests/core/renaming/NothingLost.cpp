@@ -54,12 +54,34 @@ std::u16string nameKey(std::u16string_view name)
     return foldsCase ? UpcasedName(name) : std::u16string(name);
 }
 
+// The letter in the other case, for ASCII and the scripts whose case a folder folds beyond it:
+// Latin-1, Greek, Cyrillic and the full-width forms.
+char16_t otherCase(char16_t unit)
+{
+    const auto between = [unit](char16_t first, char16_t last) {
+        return unit >= first && unit <= last;
+    };
+    if (between(u'a', u'z') || between(u'à', u'þ') || between(u'α', u'ω') || between(u'а', u'я') ||
+        between(u'ａ', u'ｚ')) {
+        if (unit == u'÷' || unit == u'ς')
+            return unit;
+        return static_cast<char16_t>(unit - 0x20); // each script's capitals lie 0x20 below
+    }
+    if (between(u'A', u'Z') || between(u'À', u'Þ') || between(u'Α', u'Ω') || between(u'А', u'Я') ||
+        between(u'Ａ', u'Ｚ')) {
+        if (unit == u'×' || unit == u'\u03a2')
+            return unit;
+        return static_cast<char16_t>(unit + 0x20);
+    }
+    return unit;
+}
+
 // Small numbers, so that the names collide with running numbers and with each other. Names that
 // only POSIX disks hold, where `posixNames`.
 std::u16string awkwardName(Random& random, const std::vector<std::u16string>& made, bool posixNames)
 {
     const std::u16string n = number(1 + below(random, 8));
-    switch (below(random, posixNames ? 13 : 11)) {
+    switch (below(random, posixNames ? 14 : 12)) {
     case 0:
         return u"f" + n + u".txt";
     case 1:
@@ -68,12 +90,8 @@ std::u16string awkwardName(Random& random, const std::vector<std::u16string>& ma
         return u"new" + n + (oneIn(random, 2) ? u".jpg" : u"");
     case 3: { // a twin differing only in case
         std::u16string twin = made.empty() ? u"Case.TXT" : made[below(random, made.size())];
-        for (char16_t& unit : twin) {
-            if (unit >= u'a' && unit <= u'z')
-                unit = static_cast<char16_t>(unit - 32);
-            else if (unit >= u'A' && unit <= u'Z')
-                unit = static_cast<char16_t>(unit + 32);
-        }
+        for (char16_t& unit : twin)
+            unit = otherCase(unit);
         return twin;
     }
     case 4:
@@ -90,9 +108,18 @@ std::u16string awkwardName(Random& random, const std::vector<std::u16string>& ma
         return std::u16string(200 + below(random, 50), u'n') + n + u".txt";
     case 10:
         return std::u16string(60 + below(random, 20), u'长') + n + u".jpg";
-    case 11:
-        return u"space " + n + u".txt "; // Windows drops trailing blanks
+    case 11: { // letters that fold beyond ASCII, in either case
+        static const std::u16string words[] = {u"Été", u"ÉCOLE", u"ΑΘΗΝΑ", u"МОСКВА", u"ＩＭＧ_"};
+        std::u16string name = words[below(random, std::size(words))];
+        for (char16_t& unit : name) {
+            if (oneIn(random, 2))
+                unit = otherCase(unit);
+        }
+        return name + n + u".jpg";
+    }
     case 12:
+        return u"space " + n + u".txt "; // Windows drops trailing blanks
+    case 13:
         return u"bad\xdcff" + n + u".bin"; // an invalid UTF-8 byte on disk
     default:
         return u"IMG_" + n + u".JPG";
@@ -103,11 +130,13 @@ std::u16string awkwardName(Random& random, const std::vector<std::u16string>& ma
 std::u16string awkwardText(Random& random)
 {
     static const std::u16string texts[] = {
-        u"f",      u"new",   u"IMG_", u"照片",   u"😀",
-        u"/",      u"\\",    u"..",   u".",      u"a/b",
-        u"../x",   u"..\\x", u"\t",   u"x\x01y", u"\x1f",
-        u" ",      u"1",     u"2",    u"txt",    u".txt",
-        u"x.y.z",  u"a.",    u"JPG",  u"n",      std::u16string(70, u'长'),
+        u"f",      u"new",   u"IMG_",   u"照片",   u"😀",
+        u"/",      u"\\",    u"..",     u".",      u"a/b",
+        u"../x",   u"..\\x", u"\t",     u"x\x01y", u"\x1f",
+        u" ",      u"1",     u"2",      u"txt",    u".txt",
+        u"x.y.z",  u"a.",    u"JPG",    u"n",      std::u16string(70, u'长'),
+        u"É",      u"é",     u"ＩＭＧ", u"ｉｍｇ", u"Θ",
+        u"θ",      u"М",     u"м",
 #ifndef _WIN32
         u"\xdcfe",
 #endif
