@@ -1,0 +1,117 @@
+; Quorvane's installer for one Windows user: no administrator, the program in
+; %LOCALAPPDATA%\Programs\Quorvane, a Start-menu shortcut, an entry in 应用和功能 and
+; "用 Quorvane 批量更名" in the right-click menu of folders. /S installs and uninstalls silently.
+;
+; scripts/build-installer compiles it; makensis -INPUTCHARSET UTF8 with:
+;   /DVERSION=4.0.0               the program's version
+;   /DSTAGED=<folder>             the folder the zip is made of
+;   /DFILES=<file.nsh>            the macros InstallFiles and RemoveFiles, listing that folder
+;   /DESTIMATED_SIZE=<KiB>        what the files take
+;   /DOUTFILE=<setup.exe>
+;   /DICON=<file.ico>             optional: the program's icon for the installer
+
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include WinVer.nsh
+!include "${FILES}"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
+!define FOLDER_VERB "Software\Classes\Directory\shell\Quorvane"
+!define BACKGROUND_VERB "Software\Classes\Directory\Background\shell\Quorvane"
+!define VERB_LABEL "用 Quorvane 批量更名"
+
+Name "Quorvane ${VERSION}"
+OutFile "${OUTFILE}"
+BrandingText "Quorvane ${VERSION}"
+InstallDir "$LOCALAPPDATA\Programs\Quorvane"
+; An update goes where the last install went.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+
+!ifdef ICON
+    !define MUI_ICON "${ICON}"
+    !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\quorvane.exe"
+
+!insertmacro MUI_PAGE_LICENSE "${STAGED}\LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "Quorvane"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Quorvane 安装程序"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "the Quorvane developers"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) the Quorvane developers, MIT License"
+
+; Qt 6 does not start on older Windows: better to say so than to install a program that fails.
+Function .onInit
+    ${IfNot} ${AtLeastWin10}
+        MessageBox MB_OK|MB_ICONSTOP "Quorvane 需要 64 位 Windows 10 或更新版本。" /SD IDOK
+        Abort
+    ${EndIf}
+FunctionEnd
+
+Section
+    !insertmacro InstallFiles
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateShortcut "$SMPROGRAMS\Quorvane.lnk" "$INSTDIR\quorvane.exe"
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Quorvane"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quorvane.exe"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "the Quorvane developers"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${ESTIMATED_SIZE}
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+    ; Explorer puts %1 for the folder clicked, %V for the folder whose background was clicked.
+    WriteRegStr HKCU "${FOLDER_VERB}" "" "${VERB_LABEL}"
+    WriteRegStr HKCU "${FOLDER_VERB}" "Icon" "$INSTDIR\quorvane.exe"
+    WriteRegStr HKCU "${FOLDER_VERB}\command" "" '"$INSTDIR\quorvane.exe" "%1"'
+    WriteRegStr HKCU "${BACKGROUND_VERB}" "" "${VERB_LABEL}"
+    WriteRegStr HKCU "${BACKGROUND_VERB}" "Icon" "$INSTDIR\quorvane.exe"
+    WriteRegStr HKCU "${BACKGROUND_VERB}\command" "" '"$INSTDIR\quorvane.exe" "%V"'
+SectionEnd
+
+; Only what the installer made goes: each file by name, each folder only once it is empty, so
+; that nothing the user put beside the program is lost.
+Section "Uninstall"
+    !insertmacro RemoveFiles
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    ; Once empty it is the install's: an account without other per-user programs has none.
+    RMDir "$LOCALAPPDATA\Programs"
+
+    Delete "$SMPROGRAMS\Quorvane.lnk"
+
+    DeleteRegKey HKCU "${FOLDER_VERB}"
+    DeleteRegKey HKCU "${BACKGROUND_VERB}"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; The keys above them go once nothing is left in them: an account that had none of them got
+    ; them from the install.
+    DeleteRegKey /ifempty HKCU "Software\Classes\Directory\shell"
+    DeleteRegKey /ifempty HKCU "Software\Classes\Directory\Background\shell"
+    DeleteRegKey /ifempty HKCU "Software\Classes\Directory\Background"
+    DeleteRegKey /ifempty HKCU "Software\Classes\Directory"
+    DeleteRegKey /ifempty HKCU "Software\Classes"
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+SectionEnd
