@@ -2,6 +2,10 @@
 
 #include "core/filesystem/NativeText.h"
 
+#ifdef _WIN32
+#include "core/filesystem/ExtendedPath.h"
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -36,8 +40,9 @@ bool MemoryByteSource::read(std::uint64_t offset, std::span<unsigned char> into)
 
 FileByteSource::FileByteSource(const std::u16string& path)
 {
-    // Readers that share the file leave its writers and renamers free.
-    HANDLE handle = ::CreateFileW(WideFromText(path).c_str(), GENERIC_READ,
+    // The long form reaches photos in folders deeper than 260 characters. Readers that share
+    // the file leave its writers and renamers free.
+    HANDLE handle = ::CreateFileW(WideFromText(ExtendedLengthPath(path)).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

@@ -9,7 +9,12 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "core/filesystem/ExtendedPath.h"
+#include "core/filesystem/NativeText.h"
+
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -109,6 +114,39 @@ std::vector<NameCase> names()
 
 INSTANTIATE_TEST_SUITE_P(Names, PhotoOnDisk, testing::ValuesIn(names()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+#ifdef _WIN32
+// A photo in a folder deeper than 260 characters, made through the long form; the reader is
+// handed its plain path, as the window holds it.
+TEST(ExifPhotoDates, APhotoDeeperThanTheOldLimitIsRead)
+{
+    TempFolder root;
+    std::u16string folder = root.text();
+    while (folder.size() <= 300) {
+        folder += u"\\照片 " + std::u16string(40, u'd');
+        ASSERT_TRUE(::CreateDirectoryW(WideFromText(ExtendedLengthPath(folder)).c_str(), nullptr));
+    }
+    const std::u16string photo = folder + u"\\IMG_0001.JPG";
+    const std::string bytes = cameraPhoto();
+    const HANDLE file = ::CreateFileW(WideFromText(ExtendedLengthPath(photo)).c_str(),
+                                      GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    const bool wrote =
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    ::CloseHandle(file);
+    ASSERT_TRUE(wrote);
+
+    EXPECT_EQ(ExifPhotoDates().dateTaken(photo), taken);
+
+    ::DeleteFileW(WideFromText(ExtendedLengthPath(photo)).c_str());
+    while (folder.size() > root.text().size()) {
+        ::RemoveDirectoryW(WideFromText(ExtendedLengthPath(folder)).c_str());
+        folder.resize(folder.find_last_of(u'\\'));
+    }
+}
+#endif
 
 TEST_F(LocalZone, EveryKindIsReadFromDisk)
 {
