@@ -46,44 +46,62 @@ std::size_t validSequenceLength(const unsigned char* s, std::size_t available)
 
 } // namespace
 
-std::u16string TextFromNativeBytes(std::string_view bytes)
+namespace {
+
+// Decodes into `out`, which has room for one unit a byte (never more are needed); returns the
+// end of what it wrote.
+char16_t* decodeNative(const unsigned char* s, std::size_t size, char16_t* out)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
         const unsigned char lead = s[i];
         if (lead < 0x80) {
-            text.push_back(lead);
+            *out++ = lead;
             ++i;
             continue;
         }
         const std::size_t length = validSequenceLength(s + i, size - i);
         switch (length) {
         case 0:
-            text.push_back(static_cast<char16_t>(EscapeBase + lead));
+            *out++ = static_cast<char16_t>(EscapeBase + lead);
             ++i;
             continue;
         case 2:
-            text.push_back(static_cast<char16_t>(((lead & 0x1F) << 6) | (s[i + 1] & 0x3F)));
+            *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (s[i + 1] & 0x3F));
             break;
         case 3:
-            text.push_back(static_cast<char16_t>(((lead & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
-                                                 (s[i + 2] & 0x3F)));
+            *out++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
+                                           (s[i + 2] & 0x3F));
             break;
         default: {
             const char32_t cp = ((lead & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
                                 ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             const char32_t v = cp - 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
             break;
         }
         }
         i += length;
     }
+    return out;
+}
+
+} // namespace
+
+std::u16string TextFromNativeBytes(std::string_view bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    // A folder's names are short: decoded on the stack, each gets a block of its own length,
+    // not of its byte count (three times too much for a CJK name), and no per-unit checks.
+    constexpr std::size_t stackUnits = 256;
+    if (bytes.size() <= stackUnits) {
+        char16_t units[stackUnits];
+        const char16_t* end = decodeNative(s, bytes.size(), units);
+        return std::u16string(units, static_cast<std::size_t>(end - units));
+    }
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(static_cast<std::size_t>(decodeNative(s, bytes.size(), text.data()) - text.data()));
     return text;
 }
 

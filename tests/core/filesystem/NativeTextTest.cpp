@@ -33,7 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"\xc0\xaf", u"\xdcc0\xdcaf"},           // overlong "/"
                     DecodeCase{"\xed\xa0\x80", u"\xdced\xdca0\xdc80"}, // encoded surrogate
                     DecodeCase{"\xf4\x90\x80\x80", u"\xdcf4\xdc90\xdc80\xdc80"}, // > U+10FFFF
-                    DecodeCase{"\xe4\xb8x", u"\xdce4\xdcb8x"}));
+                    DecodeCase{"\xe4\xb8x", u"\xdce4\xdcb8x"},
+                    // Names about the longest a folder holds, and longer paths.
+                    DecodeCase{std::string(256, 'a'), std::u16string(256, u'a')},
+                    DecodeCase{std::string(257, 'a'), std::u16string(257, u'a')},
+                    DecodeCase{std::string(255, 'a') + "\xe7\x85\xa7",
+                               std::u16string(255, u'a') + u"照"},
+                    DecodeCase{std::string(300, '\xff'), std::u16string(300, u'\xdcff')},
+                    DecodeCase{std::string(200, 'a') + std::string(100, '\xf0'),
+                               std::u16string(200, u'a') + std::u16string(100, u'\xdcf0')}));
 
 TEST(NativeText, EveryByteStringOfLengthUpToTwoRoundTrips)
 {
