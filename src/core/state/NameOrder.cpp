@@ -118,23 +118,28 @@ void SortNames(std::vector<std::u16string>& names)
         return;
     }
 
-    std::u16string buffer;
-    buffer.reserve(restUnits);
+    // Written through pointers: no size check a unit.
+    std::u16string buffer(restUnits, u'\0');
+    char16_t* restEnd = buffer.data();
     std::vector<SortKey> keys(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::u16string& name = names[i];
+        const std::size_t size = name.size();
+        const char16_t* units = name.data();
         SortKey& key = keys[i];
         // A name shorter than the head is padded with 0, below every unit, as a shorter name
         // sorts before a longer one; a real 0 unit ties with the padding and the rest decides.
-        for (std::size_t unit = 0; unit < headUnits; ++unit) {
-            const std::uint64_t value = unit < name.size() ? table[name[unit]] : 0;
-            key.head[unit / 4] |= value << (48 - 16 * (unit % 4));
-        }
-        key.rest = static_cast<std::uint32_t>(buffer.size());
-        key.length = static_cast<std::uint32_t>(name.size());
+        std::uint64_t head[2] = {0, 0};
+        const std::size_t inHead = std::min(size, headUnits);
+        for (std::size_t unit = 0; unit < inHead; ++unit)
+            head[unit / 4] |= std::uint64_t{table[units[unit]]} << (48 - 16 * (unit % 4));
+        key.head[0] = head[0];
+        key.head[1] = head[1];
+        key.rest = static_cast<std::uint32_t>(restEnd - buffer.data());
+        key.length = static_cast<std::uint32_t>(size);
         key.index = static_cast<std::uint32_t>(i);
-        for (std::size_t unit = headUnits; unit < name.size(); ++unit)
-            buffer.push_back(table[name[unit]]);
+        for (std::size_t unit = headUnits; unit < size; ++unit)
+            *restEnd++ = table[units[unit]];
     }
 
     const char16_t* rest = buffer.data();
@@ -147,11 +152,23 @@ void SortNames(std::vector<std::u16string>& names)
         return order != 0 ? order < 0 : names[a.index] < names[b.index];
     });
 
-    std::vector<std::u16string> sorted;
-    sorted.reserve(count);
-    for (const SortKey& key : keys)
-        sorted.push_back(std::move(names[key.index]));
-    names = std::move(sorted);
+    // Moved into place along the permutation's cycles: no second list of 100,000 names.
+    for (std::size_t start = 0; start < count; ++start) {
+        if (keys[start].index == start)
+            continue;
+        std::u16string held = std::move(names[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = keys[to].index;
+            keys[to].index = static_cast<std::uint32_t>(to);
+            if (from == start) {
+                names[to] = std::move(held);
+                break;
+            }
+            names[to] = std::move(names[from]);
+            to = from;
+        }
+    }
 }
 
 } // namespace quorvane
