@@ -46,13 +46,34 @@ std::u16string_view oldPathAt(const RenameState& state, std::size_t position)
                                                : std::u16string_view{};
 }
 
+// SettledWithoutCall with the entry's old path and its name in the folder already at hand.
+std::optional<Settled> settledFor(const RenameState& state, std::size_t position,
+                                  std::u16string_view oldPath, std::u16string_view oldName,
+                                  std::u16string_view newName)
+{
+    if (position >= state.OldPathList.size())
+        return Settled{RenameOutcome::Failed,
+                       std::make_error_code(std::errc::no_such_file_or_directory)};
+    // A typed separator or ".." would move the file out of its folder.
+    if (IsUnsafeName(newName))
+        return Settled{RenameOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
+    if (oldName.size() < oldPath.size() && oldName == newName)
+        return Settled{RenameOutcome::Unchanged, {}};
+    // FAT, exFAT, NTFS and SMB refuse these, or keep them under another name, on any system.
+    if (state.Naming.windowsNames) {
+        if (const std::error_code refused = CheckWindowsName(newName))
+            return Settled{RenameOutcome::Failed, refused};
+    }
+    return std::nullopt;
+}
+
 Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+                  std::u16string_view oldPath, std::u16string_view oldName,
                   std::u16string_view newName)
 {
-    if (const std::optional<Settled> settled = SettledWithoutCall(state, position, newName))
+    if (const std::optional<Settled> settled =
+            settledFor(state, position, oldPath, oldName, newName))
         return *settled;
-    const std::u16string_view oldPath = oldPathAt(state, position);
-    const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
     // Never outside its folder: an old path elsewhere is renamed by its full paths.
     const std::error_code error =
         oldName.size() < oldPath.size()
@@ -61,13 +82,22 @@ Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fi
     return {error ? RenameOutcome::Failed : RenameOutcome::Renamed, error};
 }
 
+Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
+                  std::u16string_view newName)
+{
+    const std::u16string_view oldPath = oldPathAt(state, position);
+    return renameOne(state, position, fileSystem, oldPath, NameInFolder(oldPath, state.FolderPath),
+                     newName);
+}
+
 void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
                std::u16string& nameBuffer, RenameReport& report)
 {
     const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
-    const Settled done = renameOne(state, position, fileSystem, newName);
-    report.add(done.outcome, done.error, NameInFolder(oldPathAt(state, position), state.FolderPath),
-               newName);
+    const std::u16string_view oldPath = oldPathAt(state, position);
+    const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
+    const Settled done = renameOne(state, position, fileSystem, oldPath, oldName, newName);
+    report.add(done.outcome, done.error, oldName, newName);
 }
 
 // Whether any entry's outcome could depend on when it is renamed: an old name met twice, an
@@ -189,20 +219,8 @@ bool IsSamePath(std::u16string_view oldPath, std::u16string_view folder,
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
                                           std::u16string_view newName)
 {
-    if (position >= state.OldPathList.size())
-        return Settled{RenameOutcome::Failed,
-                       std::make_error_code(std::errc::no_such_file_or_directory)};
-    // A typed separator or ".." would move the file out of its folder.
-    if (IsUnsafeName(newName))
-        return Settled{RenameOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
-    if (IsSamePath(state.OldPathList[position], state.FolderPath, newName))
-        return Settled{RenameOutcome::Unchanged, {}};
-    // FAT, exFAT, NTFS and SMB refuse these, or keep them under another name, on any system.
-    if (state.Naming.windowsNames) {
-        if (const std::error_code refused = CheckWindowsName(newName))
-            return Settled{RenameOutcome::Failed, refused};
-    }
-    return std::nullopt;
+    const std::u16string_view oldPath = oldPathAt(state, position);
+    return settledFor(state, position, oldPath, NameInFolder(oldPath, state.FolderPath), newName);
 }
 
 std::u16string FailureReason(std::error_code error)
