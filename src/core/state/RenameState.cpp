@@ -34,13 +34,23 @@ std::u16string_view BaseOf(std::u16string_view name)
     return dot == std::u16string_view::npos ? name : name.substr(0, dot);
 }
 
+// The strings already in a list are written over, keeping their blocks: a derivation after a
+// move or a refresh then asks the allocator only for what the list did not hold before.
 void DeriveOldPaths(RenameState& state)
 {
-    state.OldPathList.clear();
     const std::size_t count = state.ChosenList.size();
-    state.OldPathList.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        state.OldPathList.push_back(FullPath(state.FolderPath, state.ChosenList[i]));
+    state.OldPathList.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::u16string& path = state.OldPathList[i];
+        const std::u16string& name = state.ChosenList[i];
+        if (path.capacity() < state.FolderPath.size() + 1 + name.size()) {
+            path = FullPath(state.FolderPath, name);
+            continue;
+        }
+        path.assign(state.FolderPath);
+        path.push_back(PathSeparator);
+        path.append(name);
+    }
 }
 
 void DeriveExtensions(RenameState& state)
@@ -53,11 +63,17 @@ void DeriveExtensions(RenameState& state)
 
 void DeriveBases(RenameState& state)
 {
-    state.BaseList.clear();
     const std::size_t count = state.ChosenList.size();
-    state.BaseList.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        state.BaseList.emplace_back(BaseOf(state.ChosenList[i]));
+    state.BaseList.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::u16string& base = state.BaseList[i];
+        const std::u16string_view name = BaseOf(state.ChosenList[i]);
+        // A block of just its length, where assign would double a short one.
+        if (base.capacity() < name.size())
+            base = std::u16string(name);
+        else
+            base.assign(name);
+    }
 }
 
 void RederiveCompanions(RenameState& state)

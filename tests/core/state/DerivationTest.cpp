@@ -97,5 +97,51 @@ TEST(Derivations, ComeFromTheEntriesAsTheyStandAfterAPreview)
     EXPECT_EQ(state.BaseList, EntryList{u"trip1"});
 }
 
+// Companions left by an earlier derivation (other folder, more or fewer entries, longer or
+// shorter names) give way to exactly what a fresh state derives.
+struct Rederivation {
+    std::u16string folderBefore;
+    EntryList before;
+    std::u16string folderAfter;
+    EntryList after;
+};
+
+class OverEarlierCompanions : public testing::TestWithParam<Rederivation> {};
+
+TEST_P(OverEarlierCompanions, DescribeOnlyTheChosenListAsItStands)
+{
+    const Rederivation& c = GetParam();
+    RenameState state;
+    state.FolderPath = c.folderBefore;
+    state.ChosenList = c.before;
+    RederiveCompanions(state);
+    state.FolderPath = c.folderAfter;
+    state.ChosenList = c.after;
+    RederiveCompanions(state);
+
+    RenameState fresh;
+    fresh.FolderPath = c.folderAfter;
+    fresh.ChosenList = c.after;
+    RederiveCompanions(fresh);
+    EXPECT_EQ(state.OldPathList, fresh.OldPathList);
+    EXPECT_EQ(state.ExtensionList, fresh.ExtensionList);
+    EXPECT_EQ(state.BaseList, fresh.BaseList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OverEarlierCompanions,
+    testing::Values(
+        Rederivation{u"work", {u"a.txt", u"b.txt", u"c.txt"}, u"work", {u"z.doc"}},
+        Rederivation{u"work", {u"a.txt"}, u"work", {u"b.txt", u"c.txt", u"d.txt"}},
+        Rederivation{u"work", {u"a long name of many words.jpeg"}, u"work", {u"x.jpg"}},
+        Rederivation{u"work", {u"x.jpg"}, u"work", {u"a long name of many words.jpeg"}},
+        Rederivation{
+            u"a folder much longer than the other", {u"photo one.jpg"}, u"w", {u"photo two.jpg"}},
+        Rederivation{
+            u"w", {u"photo one.jpg"}, u"a folder much longer than the other", {u"photo two.jpg"}},
+        Rederivation{
+            u"work", {u"照片很长的名字一二三四五.JPG", u"b"}, u"work", {u"b", u"照片.JPG"}},
+        Rederivation{u"work", {u"a.txt", u"b.txt"}, u"work", {}}));
+
 } // namespace
 } // namespace quorvane
