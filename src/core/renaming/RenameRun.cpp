@@ -407,14 +407,21 @@ void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, Ren
 
 void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
 {
-    // The lists are emptied, their memory given back, before the scan rather than after it:
-    // the same result, but the old and the new lists never take room at once.
-    for (EntryList* list : {&state.CandidateList, &state.ChosenList, &state.OldPathList,
-                            &state.ExtensionList, &state.BaseList})
+    // The lists are emptied, their memory given back, before the scan rather than after it,
+    // so that the old and the new lists never take room at once. The bases stay: the
+    // derivation after the scan writes over their strings instead of asking for 100,000 new
+    // ones, in room the scan does not need (keeping the old paths too cost 4 MB of peak).
+    // No chosen entry is left for them to restore.
+    // A little more than the folder held: a run changes names, not their count, but another
+    // program may have added some meanwhile.
+    const std::size_t held =
+        state.CandidateList.size() + state.ChosenList.size() + state.UnlistedNames.size();
+    for (EntryList* list :
+         {&state.CandidateList, &state.ChosenList, &state.ExtensionList, &state.OldPathList})
         EntryList().swap(*list);
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
-    ScanFolder(state, fileSystem);
+    ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);
     MoveAllToChosen(state);
 }
 

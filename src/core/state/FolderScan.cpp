@@ -62,7 +62,8 @@ FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder,
 
 } // namespace
 
-std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress)
+std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress,
+                           std::size_t expectedEntries)
 {
     // An empty folder path would otherwise name the root folder.
     state.UnlistedNames.clear();
@@ -70,6 +71,7 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     if (state.FolderPath.empty())
         return {};
     std::vector<FolderEntry> entries;
+    entries.reserve(expectedEntries);
     std::error_code error;
     if (progress == nullptr) {
         error = fileSystem.listFolder(state.FolderPath, entries);
@@ -86,6 +88,8 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
         else
             state.UnlistedNames.push_back(std::move(entry.name));
     }
+    // Its room goes back before the sort takes its own.
+    std::vector<FolderEntry>().swap(entries);
     SortNames(names);
     EntryList& candidates = state.CandidateList;
     if (candidates.empty()) {

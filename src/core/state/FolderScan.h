@@ -11,8 +11,10 @@ namespace quorvane {
 // folder path lists nothing; an unreadable folder or entry is passed over. Returns the
 // enumeration's error, if any, for callers that want it; what was read before it is kept.
 // `progress` is told the names read so far and may stop the scan, which keeps what it read.
-std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem,
-                           Progress* progress = nullptr);
+// `expectedEntries`, where the caller knows about how many the folder holds, sizes the listing
+// once instead of letting it grow by doubling.
+std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress = nullptr,
+                           std::size_t expectedEntries = 0);
 
 // The start of a load: empties the five lists and the selections, sets the candidate colour
 // to black.
