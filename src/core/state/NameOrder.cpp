@@ -152,23 +152,13 @@ void SortNames(std::vector<std::u16string>& names)
         return order != 0 ? order < 0 : names[a.index] < names[b.index];
     });
 
-    // Moved into place along the permutation's cycles: no second list of 100,000 names.
-    for (std::size_t start = 0; start < count; ++start) {
-        if (keys[start].index == start)
-            continue;
-        std::u16string held = std::move(names[start]);
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = keys[to].index;
-            keys[to].index = static_cast<std::uint32_t>(to);
-            if (from == start) {
-                names[to] = std::move(held);
-                break;
-            }
-            names[to] = std::move(names[from]);
-            to = from;
-        }
-    }
+    // Read in the sorted order, written one after the other: the reads do not wait on each
+    // other, as they would walking the order's cycles in place.
+    std::vector<std::u16string> sorted;
+    sorted.reserve(count);
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(names[key.index]));
+    names = std::move(sorted);
 }
 
 } // namespace quorvane
