@@ -90,8 +90,16 @@ CommandLine ReadCommandLine(const std::vector<std::u16string>& arguments,
         result.request = CommandLine::Request::Mistake;
         result.mistake = parser.parser.errorText();
     }
-    for (const QString& path : parser.parser.positionalArguments())
-        result.paths.push_back(AbsolutePath(path.toStdU16String(), currentFolder));
+    for (const QString& given : parser.parser.positionalArguments()) {
+        std::u16string path = given.toStdU16String();
+#ifdef Q_OS_WIN
+        // Explorer passes a drive's background as "C:\", which Windows' splitting of the
+        // command line reads as C: and a quote. No name holds a quote: it was the separator.
+        if (!path.empty() && path.back() == u'"')
+            path.back() = u'\\';
+#endif
+        result.paths.push_back(AbsolutePath(path, currentFolder));
+    }
     return result;
 }
 

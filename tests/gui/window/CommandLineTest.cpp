@@ -240,6 +240,17 @@ private slots:
                      qPrintable(line.mistake));
     }
 
+#ifdef Q_OS_WIN
+    // A folder menu's command with "%V" on a drive's background arrives as C: and a quote.
+    void aDrivesBackgroundFromExplorerIsTheDrive()
+    {
+        const CommandLine line =
+            ReadCommandLine({u"quorvane.exe", u"C:\"", u"D:\\照片\""}, u"C:\\work");
+        QCOMPARE(line.request, CommandLine::Request::Window);
+        QVERIFY(line.paths == (std::vector<std::u16string>{u"C:\\", u"D:\\照片"}));
+    }
+#endif
+
     void helpIsChineseAndVersionIsTheProjects()
     {
         const QString help = HelpText();

@@ -7,6 +7,7 @@
 #include "gui/window/ListView.h"
 #include "support/FakeFileSystem.h"
 #include "support/PhotoFiles.h"
+#include "support/UnderWine.h"
 #include "support/WindowHarness.h"
 
 #include <QDialog>
@@ -33,17 +34,36 @@ std::u16string pathOf(const std::u16string& name)
     return folder + PathSeparator + name;
 }
 
-// Opens a list's right-click menu and, once it is up, hands it to `look`.
+// The list's right-click menu once it shows. Not by the active popup: offscreen under Wine no
+// window ever becomes active.
+QMenu* shownListMenu()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (menu != nullptr && menu->isVisible() &&
+            menu->objectName() == QStringLiteral("ListMenu"))
+            return menu;
+    }
+    return nullptr;
+}
+
+// Opens a list's right-click menu and, once it is up, hands it to `look`; the menu is closed
+// afterwards unless `look` chose an entry.
 void withListMenu(WindowHarness& harness, const char* list, std::function<void(QMenu*)> look)
 {
-    QTimer::singleShot(0, [look] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, look] {
+        QMenu* menu = shownListMenu();
         if (menu == nullptr)
             return;
+        poll->stop();
+        poll->deleteLater();
         look(menu);
         if (menu->isVisible())
             menu->close();
     });
+    poll->start();
     QListView* view = harness.view(list);
     emit view->customContextMenuRequested(view->viewport()->rect().center());
 }
@@ -128,6 +148,8 @@ private slots:
 
     void listTwoOffersTheOrdersAndTheNumberFormat()
     {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
         FakeFileSystem fileSystem;
         fileSystem.addFile(folder, u"a.jpg");
         WindowHarness harness(fileSystem);
@@ -164,6 +186,8 @@ private slots:
     // A trip's morning from two cameras, a clip and a note, put in shooting order and renamed.
     void sortByDateTakenRenumbersThePreviewAndTheRunFollows()
     {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
         FakeFileSystem fileSystem;
         WindowHarness harness(fileSystem);
         const auto taken = [](int hour, int minute = 0) {
@@ -263,6 +287,8 @@ private slots:
 
     void reverseAndNameFollowTheFilesNotThePreview()
     {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
         FakeFileSystem fileSystem;
         for (const char16_t* name : {u"b.jpg", u"a.png", u"c.gif"})
             fileSystem.addFile(folder, name);
@@ -278,6 +304,8 @@ private slots:
 
     void numberFormatShowsItsExampleAndRenumbersOnOk()
     {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
         FakeFileSystem fileSystem;
         for (const char16_t* name : {u"a.jpg", u"b.jpg"})
             fileSystem.addFile(folder, name);

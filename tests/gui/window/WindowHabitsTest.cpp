@@ -136,10 +136,34 @@ int runWholeSession(int argc, char** argv)
     const QString folder = QString::fromStdU16String(work.text());
 
     NativeFileSystem fileSystem;
-    QtDesktop desktop;
+    QtDesktop real;
+#ifdef Q_OS_WIN
+    // The shell's folder browser is no Qt dialog that keys can answer: the folder comes as the
+    // browser would give it, and every box is still Qt's.
+    struct ShellAnswered final : Desktop {
+        QtDesktop& boxes;
+        std::u16string folder;
+        ShellAnswered(QtDesktop& real, std::u16string chosen) : boxes(real), folder(chosen) {}
+        void ShowNotice(const std::u16string& text) override { boxes.ShowNotice(text); }
+        DialogAnswer AskOkCancel(const std::u16string& text, const std::u16string& title) override
+        {
+            return boxes.AskOkCancel(text, title);
+        }
+        std::optional<std::u16string> BrowseForFolder(const std::u16string&) override
+        {
+            return folder;
+        }
+        std::error_code LaunchCommand(const std::u16string& text) override
+        {
+            return boxes.LaunchCommand(text);
+        }
+    } desktop(real, work.text());
+#else
+    QtDesktop& desktop = real;
+#endif
     ExifPhotoDates photoDates;
     MainWindow window(desktop, fileSystem, photoDates);
-    desktop.setOwner(&window);
+    real.setOwner(&window);
     window.show();
 
     QTimer answer;
