@@ -103,7 +103,7 @@ bool differOnlyInAsciiCase(const std::string& a, const std::string& b)
 // Names that a folder folding case may take for one: of the same length, differing only in
 // ASCII letters of another case or where a unit is not ASCII. Wider than any folding, so that
 // no change of case is missed; the rename through a temporary name tells the rest apart.
-bool mayFoldToOne(const std::string& a, const std::string& b)
+bool mayFoldToOne(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -235,53 +235,50 @@ private:
     // rename goes the safe way through a temporary name that looks before each step.
     bool foundByFolding(const std::string& from, const std::string& to)
     {
-        const std::size_t nameStart = nameStartOf(to);
-        const std::string folder = nameStart == 0 ? "." : to.substr(0, nameStart);
-        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            return false;
-        DIR* dir = ::fdopendir(handle);
-        if (dir == nullptr) {
-            ::close(handle);
-            return false;
-        }
         const std::string fromName = from.substr(nameStartOf(from));
-        const std::string toName = to.substr(nameStart);
+        const std::string toName = to.substr(nameStartOf(to));
         bool fromListed = false;
         bool alone = true;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
+        const bool read = forEachName(to, [&](std::string_view name) {
             if (name == fromName)
                 fromListed = true;
             else if (name == toName || mayFoldToOne(name, toName))
                 alone = false;
-        }
-        ::closedir(dir);
-        return fromListed && alone;
+        });
+        return read && fromListed && alone;
     }
 
     // Whether the folder of `b` lists the names of `a` and `b`, exactly (no folding).
     std::pair<bool, bool> listed(const std::string& a, const std::string& b)
     {
         const std::size_t nameStart = nameStartOf(b);
-        const std::string folder = nameStart == 0 ? "." : b.substr(0, nameStart);
-        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            return {false, false};
-        DIR* dir = ::fdopendir(handle);
-        if (dir == nullptr) {
-            ::close(handle);
-            return {false, false};
-        }
         const std::string_view aName = std::string_view(a).substr(nameStart);
         const std::string_view bName = std::string_view(b).substr(nameStart);
         std::pair<bool, bool> found{false, false};
-        while (const dirent* entry = ::readdir(dir)) {
-            found.first = found.first || aName == entry->d_name;
-            found.second = found.second || bName == entry->d_name;
-        }
-        ::closedir(dir);
+        forEachName(b, [&](std::string_view name) {
+            found.first = found.first || aName == name;
+            found.second = found.second || bName == name;
+        });
         return found;
+    }
+
+    // Calls `see` with every name the folder of `path` lists; false when it cannot be read.
+    template <typename See> bool forEachName(const std::string& path, See see)
+    {
+        const std::size_t nameStart = nameStartOf(path);
+        const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart);
+        const int handle = ::openat(m_folder, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0)
+            return false;
+        DIR* dir = ::fdopendir(handle);
+        if (dir == nullptr) {
+            ::close(handle);
+            return false;
+        }
+        while (const dirent* entry = ::readdir(dir))
+            see(std::string_view(entry->d_name));
+        ::closedir(dir);
+        return true;
     }
 
     static std::size_t nameStartOf(const std::string& path)
@@ -477,30 +474,38 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
     return result;
 }
 
-std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
+namespace {
+
+// What stat says of a path, following links.
+std::optional<struct stat> statusOf(const std::u16string& path)
 {
     std::string bytes;
-    if (!NativeBytesFromText(path, bytes))
-        return std::nullopt;
     struct stat status;
-    if (::stat(bytes.c_str(), &status) != 0)
+    if (!NativeBytesFromText(path, bytes) || ::stat(bytes.c_str(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+} // namespace
+
+std::optional<PathAttributes> NativeFileSystem::attributes(const std::u16string& path)
+{
+    const std::optional<struct stat> status = statusOf(path);
+    if (!status)
         return std::nullopt;
     PathAttributes attributes;
-    attributes.directory = S_ISDIR(status.st_mode);
+    attributes.directory = S_ISDIR(status->st_mode);
     attributes.hidden = startsWithDot(lastComponent(path));
     return attributes;
 }
 
 std::optional<FileTime> NativeFileSystem::modificationTime(const std::u16string& path)
 {
-    std::string bytes;
-    if (!NativeBytesFromText(path, bytes))
+    const std::optional<struct stat> status = statusOf(path);
+    if (!status)
         return std::nullopt;
-    struct stat status;
-    if (::stat(bytes.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileTime(std::chrono::seconds(status.st_mtim.tv_sec) +
-                    std::chrono::nanoseconds(status.st_mtim.tv_nsec));
+    return FileTime(std::chrono::seconds(status->st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(status->st_mtim.tv_nsec));
 }
 
 namespace {

@@ -3,12 +3,6 @@
 #include "core/filesystem/NativeText.h"
 #include "core/filesystem/RenameCheck.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <algorithm>
 #include <cstdint>
 #include <windows.h>

@@ -3,13 +3,6 @@
 #include "core/filesystem/NativeText.h"
 
 #include <cwchar>
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>

@@ -147,12 +147,6 @@ TEST(NativeFileSystem, AnUnreadableFolderIsAnError)
 #endif
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include "core/filesystem/ExtendedPath.h"
 
 #include <windows.h>

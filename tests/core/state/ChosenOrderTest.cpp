@@ -131,8 +131,10 @@ TEST(SortChosen, StoppedWhileReadingKeepsTheOrderItHad)
     RenameState state;
     state.FolderPath = folder;
     for (int i = 0; i < 600; ++i) {
-        const std::u16string name = u"f" + std::u16string(1, char16_t(u'a' + i % 26)) +
-                                    std::u16string(std::size_t(i / 26), u'x') + u".jpg";
+        std::u16string name = u"f";
+        name.push_back(char16_t(u'a' + i % 26));
+        name.append(std::size_t(i / 26), u'x');
+        name.append(u".jpg");
         files.addFile(folder, name);
         dates.taken[FullPath(folder, name)] = wallClock(600 - i);
         state.CandidateList.push_back(name);

@@ -1,10 +1,6 @@
 // What Explorer reads from quorvane.exe: its icon in every size, its version and description,
 // and the manifest that lets it take long paths.
 #include <QtTest>
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace {
