@@ -22,13 +22,7 @@ perl_rename=$(command -v file-rename || command -v rename)
 
 make_args=""
 [ "$set" = plain ] && make_args=plain
-if [ "$job" = prefix ]; then
-    args="prefix trip"
-    perl_expr=$perl_prefix
-else
-    args="replace _ -"
-    perl_expr=$perl_replace
-fi
+job_of "$job"
 commands=()
 for named in "$@"; do
     commands+=("${named%%=*}" "'$(realpath "${named#*=}")' job $args '$folder'")

@@ -4,6 +4,17 @@
 perl_prefix='$::n++; my $e = /(\.[^.]*)\z/ ? $1 : ""; $_ = "trip$::n$e"'
 perl_replace='my $e = s/(\.[^.]*)\z// ? $1 : ""; s/_/-/g; $_ .= $e'
 perl_case='s/^IMG/img/'
+
+# job_of JOB: sets `args` (the driver's) and `perl_expr` (Perl rename's) for prefix or replace.
+job_of() {
+    if [ "$1" = prefix ]; then
+        args="prefix trip"
+        perl_expr=$perl_prefix
+    else
+        args="replace _ -"
+        perl_expr=$perl_replace
+    fi
+}
 python_loop='
 import os, sys
 job, folder = sys.argv[1], sys.argv[2]

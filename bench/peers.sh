@@ -39,13 +39,7 @@ for place in "${places[@]}"; do
     make_args=""
     [ "$set" = plain ] && make_args="plain"
     for job in prefix replace; do
-        if [ "$job" = prefix ]; then
-            args="prefix trip"
-            perl_expr=$perl_prefix
-        else
-            args="replace _ -"
-            perl_expr=$perl_replace
-        fi
+        job_of "$job"
         echo "== $count files, $set set, $job, $label ($(stat -f -c %T "$folder"))"
         hyperfine --style basic --runs "$runs" \
             --prepare "'$driver' make '$folder' $count $make_args" \
