@@ -5,6 +5,9 @@
 # these; start_screen sets DISPLAY and xvfb_pid, which the script's exit must kill.
 
 wine=/usr/lib/wine/wine64
+# Wine maps Unix file names and the environment through the Unix locale's character set: without
+# a UTF-8 locale a folder this script makes as 照片 is another name inside Wine.
+export LC_ALL=C.UTF-8
 wineserver=/usr/lib/wine/wineserver
 caption='Quorvane V4.0     By：Zarnoth'
 xvfb_pid=""
