@@ -165,9 +165,9 @@ void moveAllToChosen(benchmark::State& state, std::size_t count)
         MoveAllToChosen(renameState);
         setSeconds(state, start);
         EntryList().swap(renameState.ChosenList);
-        EntryList().swap(renameState.OldPathList);
-        EntryList().swap(renameState.ExtensionList);
-        EntryList().swap(renameState.BaseList);
+        renameState.OldPathList.release();
+        renameState.ExtensionList.release();
+        renameState.BaseList.release();
     }
 }
 
@@ -264,9 +264,7 @@ std::vector<NamePair> prefixPairs(const std::string& folder)
     SetNewNameText(renameState, u"trip");
     std::vector<NamePair> pairs;
     for (std::size_t i = 0; i < renameState.ChosenList.size(); ++i) {
-        const std::u16string_view oldPath = renameState.OldPathList[i];
-        pairs.push_back({bytes(oldPath.substr(renameState.FolderPath.size() + 1)),
-                         bytes(renameState.ChosenList[i])});
+        pairs.push_back({bytes(renameState.OldPathList.name(i)), bytes(renameState.ChosenList[i])});
     }
     return pairs;
 }

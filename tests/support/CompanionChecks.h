@@ -6,6 +6,20 @@
 
 namespace quorvane {
 
+// A companion list as plain texts, to compare with what a test expects.
+inline EntryList Entries(const TextList& list)
+{
+    return EntryList(list.begin(), list.end());
+}
+
+inline EntryList Paths(const PathList& list)
+{
+    EntryList paths;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        paths.push_back(list[i]);
+    return paths;
+}
+
 // The companions are parallel to the chosen list.
 inline void ExpectParallel(const RenameState& state)
 {

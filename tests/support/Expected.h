@@ -52,12 +52,13 @@ inline std::u16string PromisedName(const RenameState& state, std::size_t i)
     case RenameMode::Prefix:
         return state.ChosenList[i];
     case RenameMode::Suffix:
-        return state.BaseList[i] + u"." + state.NewSuffixText;
+        return std::u16string(state.BaseList[i]) + u"." + state.NewSuffixText;
     case RenameMode::Replace:
         break;
     }
-    return ReplacedReference(state.BaseList[i], state.FindText, state.ReplaceText) +
-           state.ExtensionList[i];
+    return ReplacedReference(std::u16string(state.BaseList[i]), state.FindText,
+                             state.ReplaceText) +
+           std::u16string(state.ExtensionList[i]);
 }
 
 } // namespace quorvane

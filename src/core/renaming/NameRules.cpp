@@ -9,7 +9,7 @@ namespace quorvane {
 
 namespace {
 
-std::u16string_view entryAt(const EntryList& list, std::size_t position)
+template <typename List> std::u16string_view entryAt(const List& list, std::size_t position)
 {
     return position < list.size() ? std::u16string_view(list[position]) : std::u16string_view{};
 }

@@ -1,5 +1,6 @@
 #include "core/renaming/RenamePlan.h"
 
+#include "core/filesystem/PathSeparator.h"
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
@@ -229,12 +230,34 @@ RenamePlan PlanRename(const RenameState& state)
         insert(name, Holder{Holder::Folder, 0});
     for (const std::u16string& name : state.UnlistedNames)
         insert(name, Holder{Holder::Folder, 0});
+    // Each chosen file's name in the folder; where the old paths were derived in another
+    // folder, its whole path, kept here since the list holds that folder once.
+    const PathList& oldPaths = state.OldPathList;
+    const bool oldInFolder = oldPaths.liesIn(folder);
+    std::vector<std::u16string> oldElsewhere;
+    if (!oldInFolder) {
+        oldElsewhere.reserve(oldPaths.size());
+        for (std::size_t i = 0; i < oldPaths.size(); ++i)
+            oldElsewhere.push_back(oldPaths[i]);
+    }
+    const auto oldNameAt = [&](std::size_t i) {
+        return oldInFolder ? oldPaths.name(i) : std::u16string_view(oldElsewhere[i]);
+    };
+    std::u16string oldPath;
+    const auto oldPathAt = [&](std::size_t i) -> std::u16string_view {
+        if (!oldInFolder)
+            return oldElsewhere[i];
+        oldPath.assign(folder);
+        oldPath.push_back(PathSeparator);
+        oldPath.append(oldPaths.name(i));
+        return oldPath;
+    };
+
     // Each chosen file's record, so that the pass finds its old name without a look-up.
-    const std::size_t withOldPath = std::min(count, state.OldPathList.size());
+    const std::size_t withOldPath = std::min(count, oldPaths.size());
     std::vector<std::uint32_t> oldRecords(withOldPath);
     for (std::size_t i = 0; i < withOldPath; ++i)
-        oldRecords[i] = static_cast<std::uint32_t>(
-            insert(NameInFolder(state.OldPathList[i], folder), Holder{Holder::Chosen, i}));
+        oldRecords[i] = static_cast<std::uint32_t>(insert(oldNameAt(i), Holder{Holder::Chosen, i}));
 
     plan.verdicts.resize(count, Verdict::Renamed);
     for (std::size_t i = 0; i < count; ++i) {
@@ -249,8 +272,7 @@ RenamePlan PlanRename(const RenameState& state)
                 verdict = Verdict::NotAllowed;
             continue;
         }
-        const std::u16string_view oldPath = state.OldPathList[i];
-        if (const std::error_code refused = CheckRenameIn(folder, oldPath, newName)) {
+        if (const std::error_code refused = CheckRenameIn(folder, oldPathAt(i), newName)) {
             verdict =
                 refused == std::errc::filename_too_long ? Verdict::TooLong : Verdict::NotAllowed;
             continue;
@@ -258,7 +280,7 @@ RenamePlan PlanRename(const RenameState& state)
         std::size_t oldRecord = oldRecords[i];
         if (!table.record(oldRecord).held) {
             // Renamed away earlier in the pass; another file may have been renamed onto it.
-            const std::u16string_view oldKey = keys.lookup(NameInFolder(oldPath, folder), 0);
+            const std::u16string_view oldKey = keys.lookup(oldNameAt(i), 0);
             const std::size_t slot = table.slotOf(oldKey, NameTable::hash(oldKey));
             if (slot == NameTable::none) {
                 verdict = Verdict::Gone;
@@ -275,8 +297,8 @@ RenamePlan PlanRename(const RenameState& state)
                 if (holder->kind == Holder::Renamed)
                     verdict = Verdict::TakenByEarlier;
                 else if (holder->kind == Holder::Chosen && holder->position > i &&
-                         !IsSamePath(state.OldPathList[holder->position], folder,
-                                     newNames[holder->position]))
+                         !(oldInFolder &&
+                           oldNameAt(holder->position) == newNames[holder->position]))
                     verdict = Verdict::TakenByLater;
                 else
                     verdict = Verdict::TargetExists;

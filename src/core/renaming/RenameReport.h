@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/state/IndexIterator.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -39,40 +40,7 @@ public:
     RenameEntry operator[](std::size_t position) const;
     std::size_t count(RenameOutcome outcome) const;
 
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = RenameEntry;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = RenameEntry;
-
-        Iterator() = default;
-        Iterator(const RenameReport* report, std::size_t position)
-            : m_report(report), m_position(position)
-        {
-        }
-        RenameEntry operator*() const { return (*m_report)[m_position]; }
-        Iterator& operator++()
-        {
-            ++m_position;
-            return *this;
-        }
-        Iterator operator++(int)
-        {
-            Iterator before = *this;
-            ++m_position;
-            return before;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b)
-        {
-            return a.m_position == b.m_position;
-        }
-
-    private:
-        const RenameReport* m_report = nullptr;
-        std::size_t m_position = 0;
-    };
+    using Iterator = IndexIterator<RenameReport, RenameEntry>;
 
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, size()); }

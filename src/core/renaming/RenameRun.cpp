@@ -40,24 +40,43 @@ std::u16string numberText(std::size_t number)
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string_view oldPathAt(const RenameState& state, std::size_t position)
-{
-    return position < state.OldPathList.size() ? std::u16string_view(state.OldPathList[position])
-                                               : std::u16string_view{};
-}
+// An entry's file before the run. Its old path lies in the run's folder, or it was derived in
+// another folder and the file is renamed by its full paths.
+class OldFile {
+public:
+    OldFile(const RenameState& state, std::size_t position)
+    {
+        const PathList& paths = state.OldPathList;
+        if (position >= paths.size())
+            return;
+        m_known = true;
+        if (paths.liesIn(state.FolderPath))
+            m_name = paths.name(position);
+        else
+            m_elsewhere = paths[position];
+    }
+    bool known() const { return m_known; }
+    bool inFolder() const { return m_known && m_elsewhere.empty(); }
+    // Its name in the folder, or its whole path where it lies elsewhere.
+    std::u16string_view name() const { return inFolder() ? m_name : m_elsewhere; }
 
-// SettledWithoutCall with the entry's old path and its name in the folder already at hand.
-std::optional<Settled> settledFor(const RenameState& state, std::size_t position,
-                                  std::u16string_view oldPath, std::u16string_view oldName,
+private:
+    bool m_known = false;
+    std::u16string_view m_name;
+    std::u16string m_elsewhere;
+};
+
+// SettledWithoutCall with the entry's old file already at hand.
+std::optional<Settled> settledFor(const RenameState& state, const OldFile& old,
                                   std::u16string_view newName)
 {
-    if (position >= state.OldPathList.size())
+    if (!old.known())
         return Settled{RenameOutcome::Failed,
                        std::make_error_code(std::errc::no_such_file_or_directory)};
     // A typed separator or ".." would move the file out of its folder.
     if (IsUnsafeName(newName))
         return Settled{RenameOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
-    if (oldName.size() < oldPath.size() && oldName == newName)
+    if (old.inFolder() && old.name() == newName)
         return Settled{RenameOutcome::Unchanged, {}};
     // FAT, exFAT, NTFS and SMB refuse these, or keep them under another name, on any system.
     if (state.Naming.windowsNames) {
@@ -67,37 +86,26 @@ std::optional<Settled> settledFor(const RenameState& state, std::size_t position
     return std::nullopt;
 }
 
-Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
-                  std::u16string_view oldPath, std::u16string_view oldName,
+Settled renameOne(const RenameState& state, const OldFile& old, FileSystem& fileSystem,
                   std::u16string_view newName)
 {
-    if (const std::optional<Settled> settled =
-            settledFor(state, position, oldPath, oldName, newName))
+    if (const std::optional<Settled> settled = settledFor(state, old, newName))
         return *settled;
     // Never outside its folder: an old path elsewhere is renamed by its full paths.
     const std::error_code error =
-        oldName.size() < oldPath.size()
-            ? fileSystem.renameInFolder(state.FolderPath, oldName, newName)
-            : fileSystem.rename(std::u16string(oldPath), FullPath(state.FolderPath, newName));
+        old.inFolder()
+            ? fileSystem.renameInFolder(state.FolderPath, old.name(), newName)
+            : fileSystem.rename(std::u16string(old.name()), FullPath(state.FolderPath, newName));
     return {error ? RenameOutcome::Failed : RenameOutcome::Renamed, error};
-}
-
-Settled renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
-                  std::u16string_view newName)
-{
-    const std::u16string_view oldPath = oldPathAt(state, position);
-    return renameOne(state, position, fileSystem, oldPath, NameInFolder(oldPath, state.FolderPath),
-                     newName);
 }
 
 void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
                std::u16string& nameBuffer, RenameReport& report)
 {
     const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
-    const std::u16string_view oldPath = oldPathAt(state, position);
-    const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
-    const Settled done = renameOne(state, position, fileSystem, oldPath, oldName, newName);
-    report.add(done.outcome, done.error, oldName, newName);
+    const OldFile old(state, position);
+    const Settled done = renameOne(state, old, fileSystem, newName);
+    report.add(done.outcome, done.error, old.name(), newName);
 }
 
 // Whether any entry's outcome could depend on when it is renamed: an old name met twice, an
@@ -111,9 +119,8 @@ bool outcomesDependOnOrder(const RenameState& state, const std::vector<std::u16s
     };
     std::unordered_map<std::u16string, std::size_t> oldNames;
     for (std::size_t i = 0; i < newNames.size(); ++i) {
-        const std::u16string_view oldPath = oldPathAt(state, i);
-        const std::u16string_view oldName = NameInFolder(oldPath, state.FolderPath);
-        if (oldName.size() == oldPath.size() || !oldNames.emplace(key(oldName), i).second)
+        const OldFile old(state, i);
+        if (!old.inFolder() || !oldNames.emplace(key(old.name()), i).second)
             return true;
     }
     std::unordered_set<std::u16string> taken;
@@ -142,7 +149,7 @@ std::vector<std::size_t> listedOrder(const RenameState& state, FileSystem& fileS
     const std::size_t count = state.ChosenList.size();
     std::vector<std::pair<std::size_t, std::size_t>> ranks(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto listed = listedAt.find(NameInFolder(oldPathAt(state, i), state.FolderPath));
+        const auto listed = listedAt.find(OldFile(state, i).name());
         ranks[i] = {listed == listedAt.end() ? entries.size() + i : listed->second, i};
     }
     std::sort(ranks.begin(), ranks.end());
@@ -171,22 +178,20 @@ bool renameInListedOrder(const RenameState& state, FileSystem& fileSystem, Progr
     std::vector<Settled> done(count, Settled{RenameOutcome::NotAttempted, {}});
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t position = order[i];
-        done[position] = renameOne(state, position, fileSystem, newNames[position]);
+        done[position] = renameOne(state, OldFile(state, position), fileSystem, newNames[position]);
         if (!gate.keepGoing(i + 1))
             break;
     }
     for (std::size_t i = 0; i < count; ++i)
-        report.add(done[i].outcome, done[i].error,
-                   NameInFolder(oldPathAt(state, i), state.FolderPath), newNames[i]);
+        report.add(done[i].outcome, done[i].error, OldFile(state, i).name(), newNames[i]);
     return true;
 }
 
 void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,
                      RenameReport& report)
 {
-    report.add(RenameOutcome::NotAttempted, {},
-               NameInFolder(oldPathAt(state, position), state.FolderPath),
-               NewNameIn(state, position, nameBuffer));
+    const OldFile old(state, position);
+    report.add(RenameOutcome::NotAttempted, {}, old.name(), NewNameIn(state, position, nameBuffer));
 }
 
 } // namespace
@@ -209,18 +214,10 @@ const char16_t* RefusalNotice(const RenameState& state)
     return nullptr;
 }
 
-bool IsSamePath(std::u16string_view oldPath, std::u16string_view folder,
-                std::u16string_view newName)
-{
-    const std::u16string_view oldName = NameInFolder(oldPath, folder);
-    return oldName.size() < oldPath.size() && oldName == newName;
-}
-
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
                                           std::u16string_view newName)
 {
-    const std::u16string_view oldPath = oldPathAt(state, position);
-    return settledFor(state, position, oldPath, NameInFolder(oldPath, state.FolderPath), newName);
+    return settledFor(state, OldFile(state, position), newName);
 }
 
 std::u16string FailureReason(std::error_code error)
@@ -408,17 +405,17 @@ void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, Ren
 void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
 {
     // The lists are emptied, their memory given back, before the scan rather than after it,
-    // so that the old and the new lists never take room at once. The bases stay: the
-    // derivation after the scan writes over their strings instead of asking for 100,000 new
-    // ones, in room the scan does not need (keeping the old paths too cost 4 MB of peak).
-    // No chosen entry is left for them to restore.
+    // so that the old and the new lists never take room at once. No chosen entry is left for
+    // the companions to restore.
     // A little more than the folder held: a run changes names, not their count, but another
     // program may have added some meanwhile.
     const std::size_t held =
         state.CandidateList.size() + state.ChosenList.size() + state.UnlistedNames.size();
-    for (EntryList* list :
-         {&state.CandidateList, &state.ChosenList, &state.ExtensionList, &state.OldPathList})
-        EntryList().swap(*list);
+    EntryList().swap(state.CandidateList);
+    EntryList().swap(state.ChosenList);
+    state.ExtensionList.release();
+    state.OldPathList.release();
+    state.BaseList.release();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);

@@ -25,9 +25,6 @@ struct Settled {
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
                                           std::u16string_view newName);
 
-// Whether folder + separator + name is that path.
-bool IsSamePath(std::u16string_view path, std::u16string_view folder, std::u16string_view name);
-
 // The button "执行": checks the input, renames every chosen file in list order (an entry that
 // fails is skipped, the rest go on), then FinishRun. Never replaces an existing file. When
 // `progress` says stop, the run ends after the rename in hand, undoes nothing, and reports the

@@ -1,6 +1,5 @@
 #include "core/state/ChosenOrder.h"
 
-#include "core/filesystem/RenameCheck.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
@@ -53,7 +52,7 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
     std::vector<std::size_t> positions(count);
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     const auto nameOf = [&state](std::size_t i) {
-        return NameOfPath(state.OldPathList[i]);
+        return state.OldPathList.name(i);
     };
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
         if (!times.empty() && times[a] != times[b]) {

@@ -1,7 +1,5 @@
 #include "core/state/ListMoves.h"
 
-#include "core/filesystem/RenameCheck.h"
-
 #include <algorithm>
 #include <numeric>
 #include <span>
@@ -17,8 +15,7 @@ void restoreFileNames(RenameState& state)
 {
     const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
     for (std::size_t i = 0; i < count; ++i) {
-        // The folder path may have been emptied since the old paths were derived.
-        const std::u16string_view fileName = NameOfPath(state.OldPathList[i]);
+        const std::u16string_view fileName = state.OldPathList.name(i);
         if (state.ChosenList[i] != fileName)
             state.ChosenList[i].assign(fileName);
     }
@@ -34,7 +31,7 @@ void deriveAfterExtensionsEmptied(RenameState& state)
 // Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
 // companions travel with it, so every position keeps pairing an entry with its own file.
 void moveSelected(EntryList& list, Selection& selection, int step,
-                  std::span<EntryList* const> companions = {})
+                  std::span<TextList* const> companions = {})
 {
     if (!selection || *selection >= list.size() || list[*selection].empty())
         return;
@@ -43,9 +40,9 @@ void moveSelected(EntryList& list, Selection& selection, int step,
         return;
     const std::size_t to = step < 0 ? from - 1 : from + 1;
     std::swap(list[from], list[to]);
-    for (EntryList* companion : companions) {
+    for (TextList* companion : companions) {
         if (from < companion->size() && to < companion->size())
-            std::swap((*companion)[from], (*companion)[to]);
+            companion->swapWithNext(std::min(from, to));
     }
     selection = to;
 }
@@ -53,7 +50,8 @@ void moveSelected(EntryList& list, Selection& selection, int step,
 void moveChosenThenCandidate(RenameState& state, int step)
 {
     restoreFileNames(state);
-    EntryList* const companions[] = {&state.OldPathList, &state.ExtensionList, &state.BaseList};
+    TextList* const companions[] = {&state.OldPathList.names(), &state.ExtensionList,
+                                    &state.BaseList};
     moveSelected(state.ChosenList, state.ChosenSelection, step, companions);
     moveSelected(state.CandidateList, state.CandidateSelection, step);
 }
@@ -164,10 +162,10 @@ void ReorderChosen(RenameState& state, std::span<const std::size_t> order)
     if (order.size() != state.ChosenList.size())
         return;
     restoreFileNames(state);
-    for (EntryList* list :
-         {&state.ChosenList, &state.OldPathList, &state.ExtensionList, &state.BaseList}) {
+    permute(state.ChosenList, order);
+    for (TextList* list : {&state.OldPathList.names(), &state.ExtensionList, &state.BaseList}) {
         if (list->size() == order.size())
-            permute(*list, order);
+            list->permute(order);
     }
     if (state.ChosenSelection) {
         const auto at = std::find(order.begin(), order.end(), *state.ChosenSelection);

@@ -34,46 +34,50 @@ std::u16string_view BaseOf(std::u16string_view name)
     return dot == std::u16string_view::npos ? name : name.substr(0, dot);
 }
 
-// The strings already in a list are written over, keeping their blocks: a derivation after a
-// move or a refresh then asks the allocator only for what the list did not hold before.
+namespace {
+
+template <typename Part> std::size_t unitsOf(const EntryList& names, Part part)
+{
+    std::size_t units = 0;
+    for (const std::u16string& name : names)
+        units += part(name).size();
+    return units;
+}
+
+std::u16string_view whole(std::u16string_view name)
+{
+    return name;
+}
+
+} // namespace
+
+// A list emptied keeps its blocks: a derivation after a move or a refresh then asks the
+// allocator for nothing where the list held as much before.
 void DeriveOldPaths(RenameState& state)
 {
-    const std::size_t count = state.ChosenList.size();
-    state.OldPathList.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::u16string& path = state.OldPathList[i];
-        const std::u16string& name = state.ChosenList[i];
-        if (path.capacity() < state.FolderPath.size() + 1 + name.size()) {
-            path = FullPath(state.FolderPath, name);
-            continue;
-        }
-        path.assign(state.FolderPath);
-        path.push_back(PathSeparator);
-        path.append(name);
-    }
+    TextList& names = state.OldPathList.names();
+    names.clear();
+    state.OldPathList.setFolder(state.FolderPath);
+    names.reserve(state.ChosenList.size(), unitsOf(state.ChosenList, whole));
+    for (const std::u16string& name : state.ChosenList)
+        names.push_back(name);
 }
 
 void DeriveExtensions(RenameState& state)
 {
-    const std::size_t count = state.ChosenList.size();
-    state.ExtensionList.reserve(state.ExtensionList.size() + count);
-    for (std::size_t i = 0; i < count; ++i)
-        state.ExtensionList.emplace_back(ExtensionOf(state.ChosenList[i]));
+    state.ExtensionList.reserve(state.ExtensionList.size() + state.ChosenList.size(),
+                                state.ExtensionList.units() +
+                                    unitsOf(state.ChosenList, ExtensionOf));
+    for (const std::u16string& name : state.ChosenList)
+        state.ExtensionList.push_back(ExtensionOf(name));
 }
 
 void DeriveBases(RenameState& state)
 {
-    const std::size_t count = state.ChosenList.size();
-    state.BaseList.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::u16string& base = state.BaseList[i];
-        const std::u16string_view name = BaseOf(state.ChosenList[i]);
-        // A block of just its length, where assign would double a short one.
-        if (base.capacity() < name.size())
-            base = std::u16string(name);
-        else
-            base.assign(name);
-    }
+    state.BaseList.clear();
+    state.BaseList.reserve(state.ChosenList.size(), unitsOf(state.ChosenList, BaseOf));
+    for (const std::u16string& name : state.ChosenList)
+        state.BaseList.push_back(BaseOf(name));
 }
 
 void RederiveCompanions(RenameState& state)

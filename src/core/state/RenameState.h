@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/filesystem/FolderNaming.h"
+#include "core/state/TextList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -42,15 +44,61 @@ struct NumberFormat {
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 
+// FolderPath + separator + name, with exactly one separator added whatever the folder ends in.
+std::u16string FullPath(std::u16string_view folder, std::u16string_view name);
+
+// The full paths of files in one folder, with the folder held once: FullPath(folder(), name(i))
+// is the path at position i.
+class PathList {
+public:
+    PathList() = default;
+    PathList(std::u16string folder, TextList names)
+        : m_folder(std::move(folder)), m_names(std::move(names))
+    {
+    }
+
+    std::size_t size() const { return m_names.size(); }
+    bool empty() const { return m_names.empty(); }
+    std::u16string operator[](std::size_t position) const
+    {
+        return FullPath(m_folder, name(position));
+    }
+    const std::u16string& folder() const { return m_folder; }
+    std::u16string_view name(std::size_t position) const { return m_names[position]; }
+    // Whether the paths lie in `folder`, so that each file is its name there.
+    bool liesIn(std::u16string_view folder) const { return m_folder == folder; }
+
+    const TextList& names() const { return m_names; }
+    TextList& names() { return m_names; }
+    void setFolder(std::u16string_view folder) { m_folder.assign(folder); }
+    void clear()
+    {
+        m_folder.clear();
+        m_names.clear();
+    }
+    void release()
+    {
+        std::u16string().swap(m_folder);
+        m_names.release();
+    }
+
+    friend bool operator==(const PathList&, const PathList&) = default;
+
+private:
+    std::u16string m_folder;
+    TextList m_names;
+};
+
 // Everything the window shows and the rename run reads. The three companion lists hold, per
-// position of ChosenList, the old full path, the extension and the base of that entry.
+// position of ChosenList, the old full path, the extension and the base of that entry; they are
+// read far more than they change, so each is kept in a few blocks, the old paths' folder once.
 struct RenameState {
     std::u16string FolderPath;
     EntryList CandidateList;
     EntryList ChosenList;
-    EntryList OldPathList;
-    EntryList ExtensionList;
-    EntryList BaseList;
+    PathList OldPathList;
+    TextList ExtensionList;
+    TextList BaseList;
     // Names of the folder as last read that no list shows (folders, hidden and special
     // entries): a rename onto one of them fails, and the plan before the run must know it.
     EntryList UnlistedNames;
@@ -67,9 +115,6 @@ struct RenameState {
     ListColour CandidateColour;
     ListColour ChosenColour;
 };
-
-// FolderPath + separator + name, with exactly one separator added whatever the folder ends in.
-std::u16string FullPath(std::u16string_view folder, std::u16string_view name);
 
 // The name of a path that lies in `folder` (FullPath the other way); a path elsewhere whole.
 std::u16string_view NameInFolder(std::u16string_view path, std::u16string_view folder);

@@ -95,7 +95,7 @@ const Verdict* ListModel::verdictAt(int row) const
 // The entry's file as it is named on disk.
 std::u16string_view ListModel::fileName(std::size_t row) const
 {
-    return row < m_state->OldPathList.size() ? NameOfPath(m_state->OldPathList[row])
+    return row < m_state->OldPathList.size() ? m_state->OldPathList.name(row)
                                              : std::u16string_view(m_entries[row]);
 }
 

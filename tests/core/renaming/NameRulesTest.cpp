@@ -2,6 +2,7 @@
 
 #include "core/filesystem/PathSeparator.h"
 #include "core/state/ListMoves.h"
+#include "support/CompanionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ RenameState chosen(EntryList names)
 TEST(Preview, RebuildsEveryEntryOnEachChangeOfTheNewName)
 {
     RenameState state = chosen({u"a.jpg", u"b.png"});
-    const EntryList oldPaths = state.OldPathList;
+    const PathList oldPaths = state.OldPathList;
 
     SetNewNameText(state, u"p");
     EXPECT_EQ(state.ChosenList, (EntryList{u"p1.jpg", u"p2.png"}));

@@ -144,12 +144,13 @@ std::u16string awkwardText(Random& random)
     return texts[below(random, std::size(texts))];
 }
 
-std::u16string pieceOf(Random& random, const std::u16string& text)
+std::u16string pieceOf(Random& random, std::u16string_view text)
 {
     if (text.empty())
         return u"n";
     const std::size_t from = below(random, text.size());
-    return text.substr(from, 1 + below(random, std::min<std::size_t>(4, text.size() - from)));
+    return std::u16string(
+        text.substr(from, 1 + below(random, std::min<std::size_t>(4, text.size() - from))));
 }
 
 std::map<std::u16string, std::string> filesIn(const std::filesystem::path& folder)

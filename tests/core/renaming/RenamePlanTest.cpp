@@ -216,7 +216,7 @@ TEST(Plans, TheWindowsRulesForNamesHoldOnTheirFileSystems)
 TEST(Plans, AnEntryWithoutAnOldPathIsGone)
 {
     RenameState state = stateOf({"", {}, {u"a.txt", u"b.txt"}, {}, Suffix, u"md", u"", {}});
-    state.OldPathList.pop_back();
+    state.OldPathList.names().pop_back();
     EXPECT_EQ(PlanRename(state).verdicts, (std::vector<Verdict>{V::Renamed, V::Gone}));
 }
 

@@ -7,6 +7,7 @@
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
+#include "support/CompanionChecks.h"
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
@@ -341,8 +342,8 @@ TEST_F(RenameRun, RefreshesWithEveryFileChosenAndTheTextsKept)
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt", u"c.md"}));
     EXPECT_EQ(state.OldPathList.size(), 3u);
     EXPECT_EQ(state.OldPathList[2], FullPath(state.FolderPath, u"c.md"));
-    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".txt", u".md"}));
-    EXPECT_EQ(state.BaseList, (EntryList{u"a", u"b", u"c"}));
+    EXPECT_EQ(Entries(state.ExtensionList), (EntryList{u".txt", u".txt", u".md"}));
+    EXPECT_EQ(Entries(state.BaseList), (EntryList{u"a", u"b", u"c"}));
     EXPECT_FALSE(state.ChosenSelection);
     EXPECT_EQ(state.NewSuffixText, u"md");
     EXPECT_EQ(state.NewNameText, u"kept");

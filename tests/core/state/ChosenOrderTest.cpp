@@ -156,7 +156,7 @@ TEST(SortChosen, StoppedWhileReadingKeepsTheOrderItHad)
 
     progress.stopAt.reset();
     ASSERT_TRUE(SortChosen(state, ChosenOrder::DateTaken, files, dates, &progress));
-    EXPECT_EQ(state.OldPathList.front(), before.OldPathList.back());
+    EXPECT_EQ(state.OldPathList.names().front(), before.OldPathList.names().back());
 }
 
 TEST(SortChosen, ByNameReadsNothing)

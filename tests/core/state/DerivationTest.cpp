@@ -1,5 +1,6 @@
 #include "core/filesystem/PathSeparator.h"
 #include "core/state/RenameState.h"
+#include "support/CompanionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +41,22 @@ TEST(Derivations, BuildParallelCompanionsForTheChosenList)
     state.FolderPath = u"work";
     state.ChosenList = {u"a.txt", u"b.doc", u"a.b.txt", u"README"};
     state.ExtensionList = {u"stale"};
-    state.OldPathList = {u"stale"};
+    state.OldPathList = PathList(u"old", {u"stale"});
     state.BaseList = {u"stale"};
     RederiveCompanions(state);
 
-    EXPECT_EQ(state.OldPathList,
+    EXPECT_EQ(Paths(state.OldPathList),
               (EntryList{u"work" + sep + u"a.txt", u"work" + sep + u"b.doc",
                          u"work" + sep + u"a.b.txt", u"work" + sep + u"README"}));
-    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".doc", u".txt", u""}));
-    EXPECT_EQ(state.BaseList, (EntryList{u"a", u"b", u"a.b", u"README"}));
+    EXPECT_EQ(Entries(state.ExtensionList), (EntryList{u".txt", u".doc", u".txt", u""}));
+    EXPECT_EQ(Entries(state.BaseList), (EntryList{u"a", u"b", u"a.b", u"README"}));
 }
 
 TEST(Derivations, AnEmptyChosenListLeavesEveryCompanionEmpty)
 {
     RenameState state;
     state.FolderPath = u"work";
-    state.OldPathList = {u"x"};
+    state.OldPathList = PathList(u"old", {u"x"});
     state.ExtensionList = {u"x"};
     state.BaseList = {u"x"};
     RederiveCompanions(state);
@@ -69,11 +70,11 @@ TEST(Derivations, FullPathsAddExactlyOneSeparator)
     RenameState state;
     state.ChosenList = {u"a.txt"};
     DeriveOldPaths(state);
-    EXPECT_EQ(state.OldPathList, EntryList{sep + u"a.txt"}); // empty folder path
+    EXPECT_EQ(Paths(state.OldPathList), EntryList{sep + u"a.txt"}); // empty folder path
 
     state.FolderPath = u"root" + sep; // like a drive root, which ends in the separator
     DeriveOldPaths(state);
-    EXPECT_EQ(state.OldPathList, EntryList{u"root" + sep + sep + u"a.txt"});
+    EXPECT_EQ(Paths(state.OldPathList), EntryList{u"root" + sep + sep + u"a.txt"});
 }
 
 TEST(Derivations, ExtensionsAppendSoOnlyRederivingKeepsThemParallel)
@@ -84,7 +85,7 @@ TEST(Derivations, ExtensionsAppendSoOnlyRederivingKeepsThemParallel)
     DeriveExtensions(state);
     EXPECT_EQ(state.ExtensionList.size(), 4u);
     RederiveCompanions(state);
-    EXPECT_EQ(state.ExtensionList, (EntryList{u".txt", u".doc"}));
+    EXPECT_EQ(Entries(state.ExtensionList), (EntryList{u".txt", u".doc"}));
 }
 
 TEST(Derivations, ComeFromTheEntriesAsTheyStandAfterAPreview)
@@ -93,8 +94,8 @@ TEST(Derivations, ComeFromTheEntriesAsTheyStandAfterAPreview)
     state.FolderPath = u"work";
     state.ChosenList = {u"trip1.jpg"};
     RederiveCompanions(state);
-    EXPECT_EQ(state.OldPathList, EntryList{u"work" + sep + u"trip1.jpg"});
-    EXPECT_EQ(state.BaseList, EntryList{u"trip1"});
+    EXPECT_EQ(Paths(state.OldPathList), EntryList{u"work" + sep + u"trip1.jpg"});
+    EXPECT_EQ(Entries(state.BaseList), EntryList{u"trip1"});
 }
 
 // Companions left by an earlier derivation (other folder, more or fewer entries, longer or

@@ -172,7 +172,7 @@ TEST(LoadFolder, StartsAfreshButKeepsFolderTextsModeAndChosenColour)
     state.FolderPath = u"f";
     state.CandidateList = {u"old"};
     state.ChosenList = {u"x1.txt"};
-    state.OldPathList = {u"f/x.txt"};
+    state.OldPathList = PathList(u"f", {u"x.txt"});
     state.ExtensionList = {u".txt"};
     state.BaseList = {u"x"};
     state.CandidateSelection = 0;

@@ -44,7 +44,7 @@ TEST(MoveSelectedToChosen, WithNoSelectionStillRebuildsTheCompanions)
     EXPECT_EQ(state.CandidateList, EntryList{u"a.txt"});
     EXPECT_EQ(state.ChosenList, EntryList{u"b.txt"});
     ExpectCompanionsOf(state, {u"b.txt"});
-    EXPECT_EQ(state.OldPathList, EntryList{u"other" + sep + u"b.txt"});
+    EXPECT_EQ(Paths(state.OldPathList), EntryList{u"other" + sep + u"b.txt"});
 }
 
 TEST(MoveAllToChosen, AppendsEveryCandidateAfterTheChosenEntries)
@@ -104,11 +104,11 @@ TEST_P(MovesAfterAPreview, NameOnlyRealFilesAndKeepThePreviewInOrder)
     EntryList oldPaths;
     for (const std::u16string& file : c.filesAfter)
         oldPaths.push_back(FullPath(state.FolderPath, file));
-    EXPECT_EQ(state.OldPathList, oldPaths);
+    EXPECT_EQ(Paths(state.OldPathList), oldPaths);
     EntryList extensions;
     for (const std::u16string& file : c.filesAfter)
         extensions.emplace_back(ExtensionOf(file));
-    EXPECT_EQ(state.ExtensionList, extensions);
+    EXPECT_EQ(Entries(state.ExtensionList), extensions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,9 +290,9 @@ TEST(UpDownMoves, AfterAPreviewEveryFileKeepsItsOwnExtension)
     // Each position still pairs an entry with its own file.
     const EntryList expectedOld{u"work" + sep + u"b.png", u"work" + sep + u"a.jpg",
                                 u"work" + sep + u"c.gif"};
-    EXPECT_EQ(state.OldPathList, expectedOld);
-    EXPECT_EQ(state.ExtensionList, (EntryList{u".png", u".jpg", u".gif"}));
-    EXPECT_EQ(state.BaseList, (EntryList{u"b", u"a", u"c"}));
+    EXPECT_EQ(Paths(state.OldPathList), expectedOld);
+    EXPECT_EQ(Entries(state.ExtensionList), (EntryList{u".png", u".jpg", u".gif"}));
+    EXPECT_EQ(Entries(state.BaseList), (EntryList{u"b", u"a", u"c"}));
     // The next keystroke numbers them in their new order, each with its own extension.
     SetNewNameText(state, u"trips");
     EXPECT_EQ(state.ChosenList, (EntryList{u"trips1.png", u"trips2.jpg", u"trips3.gif"}));
