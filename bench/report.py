@@ -253,7 +253,7 @@ out(f"A whole session in one process (the driver: load 100,000 files in a folder
     f"characters long, move them across, preview, rename, refresh): peak RSS "
     f"{'–' if peak is None else f'{peak:.1f} MiB'}.")
 out("")
-target("peak RSS ≤ 35 MB for 100,000 files", None if peak is None else peak * 1.048576, 35, "–" if peak is None else f"{peak * 1.048576:.1f} MB")
+target("peak RSS ≤ 32 MiB for 100,000 files", peak, 32, "–" if peak is None else f"{peak:.1f} MiB")
 
 window = results / "window.txt"
 out("## The window (offscreen)")
