@@ -608,7 +608,7 @@ std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
     // Anything but two plain names in the open folder goes by its full paths.
     if (m_folderHandle < 0 || folder != m_folder || !isPlainName(from) || !isPlainName(to))
         return FileSystem::renameInFolder(folder, from, to);
-    if (const std::error_code refused = CheckRenameIn(folder, from, to))
+    if (const std::error_code refused = CheckRenameIn(folder, folder.size() + 1 + from.size(), to))
         return refused;
     if (!NativeBytesFromText(from, m_fromBytes) || !NativeBytesFromText(to, m_toBytes))
         return unrepresentableName();

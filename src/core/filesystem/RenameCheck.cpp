@@ -92,18 +92,18 @@ std::u16string TemporaryName(std::u16string_view newName, std::u16string_view ta
     return start + std::u16string(newName.substr(from));
 }
 
-std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
+std::error_code CheckRenameIn(std::u16string_view folder, std::size_t fromPathLength,
                               std::u16string_view name)
 {
 #ifdef _WIN32
     if (const std::error_code refused = CheckWindowsName(name))
         return refused;
     if (name.size() > longestName || folder.size() + 1 + name.size() > longestPath ||
-        fromPath.size() > longestPath)
+        fromPathLength > longestPath)
         return std::make_error_code(std::errc::filename_too_long);
 #else
     (void)folder;
-    (void)fromPath;
+    (void)fromPathLength;
     const std::optional<std::size_t> bytes = NativeByteCount(name);
     if (!bytes)
         return std::make_error_code(std::errc::illegal_byte_sequence);
@@ -118,7 +118,7 @@ std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view to
     const std::u16string_view name = NameOfPath(toPath);
     return CheckRenameIn(
         toPath.substr(0, toPath.size() - name.size() - (name.size() < toPath.size() ? 1 : 0)),
-        fromPath, name);
+        fromPath.size(), name);
 }
 
 } // namespace quorvane

@@ -11,8 +11,9 @@ namespace quorvane {
 // cannot hold, or a name or path that is too long. The native port refuses exactly these, so a
 // plan made with this check foretells what the run will report.
 std::error_code CheckRename(std::u16string_view fromPath, std::u16string_view toPath);
-// The same for a rename inside `folder`, from a path to a name, without building the new path.
-std::error_code CheckRenameIn(std::u16string_view folder, std::u16string_view fromPath,
+// The same for a rename inside `folder` to a name, from a path of that length, without building
+// either path.
+std::error_code CheckRenameIn(std::u16string_view folder, std::size_t fromPathLength,
                               std::u16string_view toName);
 
 // What the Windows file systems refuse in a name, wherever they are mounted: the reserved

@@ -1,6 +1,5 @@
 #include "core/renaming/RenamePlan.h"
 
-#include "core/filesystem/PathSeparator.h"
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
@@ -243,14 +242,8 @@ RenamePlan PlanRename(const RenameState& state)
     const auto oldNameAt = [&](std::size_t i) {
         return oldInFolder ? oldPaths.name(i) : std::u16string_view(oldElsewhere[i]);
     };
-    std::u16string oldPath;
-    const auto oldPathAt = [&](std::size_t i) -> std::u16string_view {
-        if (!oldInFolder)
-            return oldElsewhere[i];
-        oldPath.assign(folder);
-        oldPath.push_back(PathSeparator);
-        oldPath.append(oldPaths.name(i));
-        return oldPath;
+    const auto oldPathLength = [&](std::size_t i) {
+        return oldInFolder ? folder.size() + 1 + oldPaths.name(i).size() : oldElsewhere[i].size();
     };
 
     // Each chosen file's record, so that the pass finds its old name without a look-up.
@@ -272,7 +265,7 @@ RenamePlan PlanRename(const RenameState& state)
                 verdict = Verdict::NotAllowed;
             continue;
         }
-        if (const std::error_code refused = CheckRenameIn(folder, oldPathAt(i), newName)) {
+        if (const std::error_code refused = CheckRenameIn(folder, oldPathLength(i), newName)) {
             verdict =
                 refused == std::errc::filename_too_long ? Verdict::TooLong : Verdict::NotAllowed;
             continue;

@@ -14,14 +14,6 @@ std::u16string FullPath(std::u16string_view folder, std::u16string_view name)
     return path;
 }
 
-std::u16string_view NameInFolder(std::u16string_view path, std::u16string_view folder)
-{
-    if (path.size() > folder.size() && path.starts_with(folder) &&
-        path[folder.size()] == PathSeparator)
-        return path.substr(folder.size() + 1);
-    return path;
-}
-
 std::u16string_view ExtensionOf(std::u16string_view name)
 {
     const auto dot = name.rfind(u'.');

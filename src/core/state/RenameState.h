@@ -116,9 +116,6 @@ struct RenameState {
     ListColour ChosenColour;
 };
 
-// The name of a path that lies in `folder` (FullPath the other way); a path elsewhere whole.
-std::u16string_view NameInFolder(std::u16string_view path, std::u16string_view folder);
-
 // The extension starts at the last dot; a name without a dot has none.
 std::u16string_view ExtensionOf(std::u16string_view name);
 // The base ends before the last dot; a name without a dot is its own base.

@@ -961,7 +961,7 @@ TEST_P(ListedOrder, GoesInTheFoldersOrderOnlyWhereNoOutcomeDependsOnAnother)
     ASSERT_EQ(report.size(), c.outcomes.size());
     for (std::size_t i = 0; i < report.size(); ++i) {
         EXPECT_EQ(report[i].outcome, c.outcomes[i]) << i;
-        EXPECT_EQ(report[i].oldName, NameInFolder(before.OldPathList[i], u"/f")) << i;
+        EXPECT_EQ(report[i].oldName, before.OldPathList.name(i)) << i;
         EXPECT_EQ(report[i].newName, PromisedName(before, i)) << i;
         if (!fs.naming.comparesFolded()) { // the fake compares exactly, as such a plan does
             EXPECT_EQ(plan.verdicts[i] == Verdict::Renamed, c.outcomes[i] == RenameOutcome::Renamed)
