@@ -1,12 +1,12 @@
-// The date taken of a card's worth of camera JPEGs, beside a bare loop that opens each file and
-// reads the same bytes: with the files in the page cache, and with the cache dropped first.
+// The time taken of a card's worth of camera JPEGs, and of as many iPhone clips, each beside a
+// bare loop that opens each file and reads the same bytes: with the files in the page cache, and
+// with the cache dropped first.
 
 #include "FileSets.h"
 #include "core/filesystem/NativeText.h"
 #include "gui/libexif/ExifPhotoDates.h"
 #include "support/PhotoFiles.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -28,8 +28,8 @@ constexpr std::size_t fileSize = 256 * 1024;
 // What the reader reads of a JPEG at least: its first read.
 constexpr std::size_t firstRead = 16 * 1024;
 
-// EXIF as a camera writes it: IFD 0, some thirty Exif tags and a maker note that makes the
-// block 8 to 16 KiB.
+// EXIF as a camera writes it: IFD 0, some thirty Exif tags (the offsets of its clock among them)
+// and a maker note that makes the block 8 to 16 KiB.
 std::string cameraExif(std::size_t index)
 {
     const std::vector<TiffField> ifd0 = {
@@ -55,6 +55,9 @@ std::string cameraExif(std::size_t index)
         UndefinedField(0x9000, "0231"),
         AsciiField(0x9003, taken),
         AsciiField(0x9004, taken),
+        AsciiField(0x9010, "+09:00"),
+        AsciiField(0x9011, "+09:00"),
+        AsciiField(0x9012, "+09:00"),
         UndefinedField(0x9101, std::string("\1\2\3\0", 4)),
         RationalField(0x9201, 797, 100),
         RationalField(0x9202, 297, 100),
@@ -83,37 +86,83 @@ std::string cameraExif(std::size_t index)
     return TiffBytes(ByteOrder::Intel, ifd0, exif);
 }
 
+// The bytes the reader reads of a file, read again by the bare loop.
+struct Read {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
 struct Card {
     std::string folder;
     std::vector<std::string> paths;
     std::vector<std::u16string> texts;
-    std::vector<std::size_t> readSizes; // the bytes the reader reads of each file
+    std::vector<std::vector<Read>> reads;
 };
 
-const Card& card()
+struct CardFile {
+    std::string name;
+    std::string bytes;
+    std::vector<Read> reads;
+};
+
+Card makeCard(const std::string& name, CardFile (*make)(std::size_t index))
 {
-    static const Card made = [] {
-        Card card;
-        card.folder = bench::Places().front().root + "/photo-dates";
-        std::filesystem::create_directories(card.folder);
-        for (std::size_t i = 0; i < fileCount; ++i) {
-            std::string jpeg = Jpeg(cameraExif(i));
-            // The reader's bytes: its first read, or up to the end of the EXIF segment, which
-            // Jpeg() puts after SOI and the 18 bytes of JFIF.
-            const std::size_t exifEnd =
-                22 + ((std::size_t(std::uint8_t(jpeg[22])) << 8) | std::uint8_t(jpeg[23]));
-            jpeg.resize(fileSize, '\x55');
-            char name[32];
-            std::snprintf(name, sizeof name, "IMG_%04zu.JPG", i + 1);
-            const std::string path = card.folder + "/" + name;
-            std::ofstream(path, std::ios::binary) << jpeg;
-            card.paths.push_back(path);
-            card.texts.push_back(TextFromNativeBytes(path));
-            card.readSizes.push_back(std::max(firstRead, exifEnd));
-        }
-        bench::Settle(card.folder);
-        return card;
-    }();
+    Card card;
+    card.folder = bench::Places().front().root + "/" + name;
+    std::filesystem::create_directories(card.folder);
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        const CardFile file = make(i);
+        const std::string path = card.folder + "/" + file.name;
+        std::ofstream(path, std::ios::binary) << file.bytes;
+        card.paths.push_back(path);
+        card.texts.push_back(TextFromNativeBytes(path));
+        card.reads.push_back(file.reads);
+    }
+    bench::Settle(card.folder);
+    return card;
+}
+
+std::string numbered(const char* extension, std::size_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04zu.%s", index + 1, extension);
+    return name;
+}
+
+const Card& photoCard()
+{
+    static const Card made = makeCard("photo-dates", [](std::size_t i) {
+        std::string jpeg = Jpeg(cameraExif(i));
+        // The reader's bytes: its first read, then the rest of the EXIF segment, which Jpeg()
+        // puts after SOI and the 18 bytes of JFIF.
+        const std::size_t exifEnd =
+            22 + ((std::size_t(std::uint8_t(jpeg[22])) << 8) | std::uint8_t(jpeg[23]));
+        jpeg.resize(fileSize, '\x55');
+        std::vector<Read> reads = {{0, firstRead}};
+        if (exifEnd > firstRead)
+            reads.push_back({firstRead, exifEnd - firstRead});
+        return CardFile{numbered("JPG", i), std::move(jpeg), std::move(reads)};
+    });
+    return made;
+}
+
+// An iPhone's clips: the media data first, the movie box at the end with the tracks' headers and
+// the keys and items of Apple's metadata (make, model, software, place, creation date).
+const Card& clipCard()
+{
+    static const Card made = makeCard("clip-dates", [](std::size_t i) {
+        char taken[32];
+        std::snprintf(taken, sizeof taken, "2024-05-%02zuT%02zu:%02zu:%02zu+0900",
+                      1 + i / 86400 % 28, i / 3600 % 24, i / 60 % 60, i % 60);
+        const std::uint64_t created = 3797411696 + i; // 2024-05-01 12:34:56 UTC, from 1904
+        std::string clip =
+            Movie(created, {.mediaSize = fileSize - 1024,
+                            .apple = AppleCreationDate{.value = taken, .keysBefore = 4}});
+        // The reader's bytes: its first read, then the movie box, from its header to the end.
+        const std::size_t moov = clip.rfind("moov") - 4;
+        std::vector<Read> reads = {{0, firstRead}, {moov, clip.size() - moov}};
+        return CardFile{numbered("MOV", i), std::move(clip), std::move(reads)};
+    });
     return made;
 }
 
@@ -129,34 +178,34 @@ void dropCache(const Card& card)
     }
 }
 
-// Each file's date taken; false when one of them had none.
+// Each file's time taken; false when one of them had none.
 bool readerPass(const Card& card)
 {
     ExifPhotoDates dates;
     bool all = true;
     for (const std::u16string& path : card.texts) {
-        const auto date = dates.dateTaken(path);
-        all = all && date.has_value();
-        benchmark::DoNotOptimize(date);
+        const auto time = dates.timeTaken(path);
+        all = all && time.has_value();
+        benchmark::DoNotOptimize(time);
     }
     return all;
 }
 
-// The floor: open, size and the same reads of the same bytes (the first 16 KiB, then the rest of
-// the EXIF segment where it is longer), so that both loops leave the kernel the same read-ahead.
+// The floor: open, size and the same bytes in as few reads (the first 16 KiB, then the rest of a
+// photo's EXIF segment or a clip's movie box), so that both loops leave the kernel the same
+// read-ahead.
 bool barePass(const Card& card)
 {
-    static std::vector<unsigned char> buffer(
-        *std::max_element(card.readSizes.begin(), card.readSizes.end()));
+    static std::vector<unsigned char> buffer(fileSize);
     bool all = true;
     for (std::size_t i = 0; i < card.paths.size(); ++i) {
         const int file = ::open(card.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
-        const std::size_t rest = card.readSizes[i] - firstRead;
-        all = all && file >= 0 && ::fstat(file, &status) == 0 &&
-              ::pread(file, buffer.data(), firstRead, 0) == static_cast<ssize_t>(firstRead) &&
-              (rest == 0 || ::pread(file, buffer.data() + firstRead, rest, firstRead) ==
-                                static_cast<ssize_t>(rest));
+        all = all && file >= 0 && ::fstat(file, &status) == 0;
+        for (const Read& read : card.reads[i]) {
+            all = all && ::pread(file, buffer.data(), read.size, static_cast<off_t>(read.offset)) ==
+                             static_cast<ssize_t>(read.size);
+        }
         ::close(file);
         benchmark::DoNotOptimize(buffer.data());
     }
@@ -171,7 +220,7 @@ void perFile(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
-void warm(benchmark::State& state, bool (*pass)(const Card&))
+void warm(benchmark::State& state, const Card& (*card)(), bool (*pass)(const Card&))
 {
     const Card& files = card();
     if (!pass(files)) { // also fills the cache
@@ -186,7 +235,7 @@ void warm(benchmark::State& state, bool (*pass)(const Card&))
 // The reader and the floor in turns, each after the cache is dropped and each first every other
 // time, so that a busy spell of the shared disk falls on both. The time is the reader's; the
 // floor's and the ratio are counters.
-void cold(benchmark::State& state)
+void cold(benchmark::State& state, const Card& (*card)())
 {
     const Card& files = card();
     double readerSeconds = 0;
@@ -227,19 +276,29 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(disk.root);
     benchmark::AddCustomContext("place", disk.root + " (" + bench::FileSystemType(disk.root) + ")");
 
-    benchmark::RegisterBenchmark("PhotoDates/Warm/DateTaken/2000", warm, readerPass)
-        ->MinTime(0.5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("PhotoDates/Warm/BareRead/2000", warm, barePass)
-        ->MinTime(0.5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("PhotoDates/Cold/DateTakenBesideBareRead/2000", cold)
-        ->UseManualTime()
-        ->Iterations(4)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+    const struct {
+        const char* name;
+        const Card& (*card)();
+    } cards[] = {{"Photos", photoCard}, {"Clips", clipCard}};
+    for (const auto& [name, card] : cards) {
+        const std::string kind = std::string(name) + "/" + std::to_string(fileCount);
+        benchmark::RegisterBenchmark(("PhotoDates/Warm/TimeTaken/" + kind).c_str(), warm, card,
+                                     readerPass)
+            ->MinTime(0.5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("PhotoDates/Warm/BareRead/" + kind).c_str(), warm, card,
+                                     barePass)
+            ->MinTime(0.5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("PhotoDates/Cold/TimeTakenBesideBareRead/" + kind).c_str(),
+                                     cold, card)
+            ->UseManualTime()
+            ->Iterations(4)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::RemoveFolder(disk.root);

@@ -7,20 +7,38 @@
 
 namespace quorvane {
 
-// Dates taken as a test gives them, by path; the local zone is `zone` ahead of UTC.
+// Dates taken as a test gives them, by path; the computer's clock runs `zone` ahead of UTC.
 class FakePhotoDates final : public PhotoDates {
 public:
-    std::map<std::u16string, WallClockTime> taken;
+    // Taken at `wallClock`, on a clock `offset` ahead of UTC; without one, on the computer's.
+    struct Taken {
+        Taken(WallClockTime wallClock, std::optional<ZoneOffset> offset = std::nullopt)
+            : wallClock(wallClock), offset(offset)
+        {
+        }
+        WallClockTime wallClock;
+        std::optional<ZoneOffset> offset;
+    };
+
+    std::map<std::u16string, Taken> taken;
     std::chrono::minutes zone{0};
     std::size_t reads = 0;
 
-    std::optional<WallClockTime> dateTaken(const std::u16string& path) override
+    void setTaken(const std::u16string& path, WallClockTime wallClock,
+                  std::optional<ZoneOffset> offset = std::nullopt)
+    {
+        taken.insert_or_assign(path, Taken(wallClock, offset));
+    }
+
+    std::optional<TimeTaken> timeTaken(const std::u16string& path) override
     {
         ++reads;
         const auto found = taken.find(path);
         if (found == taken.end())
             return std::nullopt;
-        return found->second;
+        const auto& [wallClock, offset] = found->second;
+        return TimeTaken{Moment(wallClock.time_since_epoch() - offset.value_or(zone)), wallClock,
+                         offset};
     }
     WallClockTime onLocalWallClock(FileTime moment) override
     {

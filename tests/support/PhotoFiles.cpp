@@ -110,6 +110,51 @@ std::string pattern(std::size_t size, unsigned seed)
     return out;
 }
 
+// An iPhone's keys and their items, the creation date last.
+std::string appleMeta(const AppleCreationDate& apple)
+{
+    struct Key {
+        std::string name;
+        std::string value;
+    };
+    std::vector<Key> keys = {
+        {"com.apple.quicktime.make", "Apple"},
+        {"com.apple.quicktime.model", "iPhone 15"},
+        {"com.apple.quicktime.software", "17.4.1"},
+        {"com.apple.quicktime.location.ISO6709", "+37.5665+126.9780+038.000/"}};
+    keys.resize(static_cast<std::size_t>(apple.keysBefore));
+    keys.push_back({"com.apple.quicktime.creationdate", apple.value});
+    const std::uint32_t dateIndex = static_cast<std::uint32_t>(keys.size());
+
+    std::string keyList;
+    putBig(keyList, apple.keyCount.value_or(dateIndex), 4);
+    std::string items;
+    for (std::uint32_t index = 1; index <= dateIndex; ++index) {
+        const Key& key = keys[index - 1];
+        const bool date = index == dateIndex;
+        putBig(keyList, date && apple.keySize ? *apple.keySize : 8 + key.name.size(), 4);
+        keyList += "mdta" + key.name;
+
+        std::string data;
+        putBig(data, date ? apple.valueType : 1, 4);
+        putBig(data, 0, 4); // locale: any
+        data += key.value;
+        std::string dataBox;
+        putBig(dataBox, date && apple.dataSize ? *apple.dataSize : 8 + data.size(), 4);
+        dataBox += "data" + data;
+        std::string item;
+        putBig(item, 8 + dataBox.size(), 4);
+        putBig(item, date && apple.itemIndex ? *apple.itemIndex : index, 4);
+        items += item + dataBox;
+    }
+    std::string hdlr(8, '\0'); // version, flags, predefined
+    hdlr += "mdta";
+    hdlr += std::string(13, '\0');
+    const std::string children =
+        box("hdlr", hdlr) + fullBox("keys", 0, keyList) + box("ilst", items);
+    return apple.isoMeta ? fullBox("meta", 0, children) : box("meta", children);
+}
+
 } // namespace
 
 TiffField AsciiField(std::uint16_t tag, std::string_view text)
@@ -158,6 +203,12 @@ std::string CameraTiff(const CameraExif& camera)
     std::vector<TiffField> exif = {RationalField(0x829A, 1, 250)};
     if (camera.dateTimeOriginal)
         exif.push_back(AsciiField(0x9003, *camera.dateTimeOriginal));
+    if (camera.offsetTime)
+        exif.push_back(AsciiField(0x9010, *camera.offsetTime));
+    if (camera.offsetTimeOriginal)
+        exif.push_back(AsciiField(0x9011, *camera.offsetTimeOriginal));
+    if (camera.offsetTimeDigitized)
+        exif.push_back(AsciiField(0x9012, *camera.offsetTimeDigitized));
     if (camera.subSecTimeOriginal)
         exif.push_back(AsciiField(0x9291, *camera.subSecTimeOriginal));
     if (camera.makerNoteSize)
@@ -306,6 +357,10 @@ std::string Movie(std::uint64_t createdSince1904, const MovieLayout& layout)
     std::string moov = fullBox("mvhd", layout.mvhdVersion, mvhd) + box("trak", pattern(40, 2));
     if (layout.udtaBeforeMvhd)
         moov = box("udta", pattern(24, 4)) + moov;
+    if (layout.apple) {
+        const std::string meta = appleMeta(*layout.apple);
+        moov += layout.apple->inUserData ? box("udta", meta) : meta;
+    }
     moov = layout.moovToTheEnd ? std::string(4, '\0') + "moov" + moov : box("moov", moov);
 
     const std::string media = pattern(layout.mediaSize, 1);

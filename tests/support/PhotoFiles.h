@@ -33,12 +33,16 @@ std::string TiffBytes(ByteOrder order, const std::vector<TiffField>& ifd0,
                       const std::vector<TiffField>& exif);
 
 // What a camera writes, in the same order: make, model, orientation and time in IFD 0;
-// exposure, DateTimeOriginal, SubSecTimeOriginal and a maker note in the Exif directory.
+// exposure, DateTimeOriginal, the offsets of its clock (OffsetTime, OffsetTimeOriginal,
+// OffsetTimeDigitized), SubSecTimeOriginal and a maker note in the Exif directory.
 struct CameraExif {
     std::optional<std::string> dateTimeOriginal = "2024:05:01 12:34:56";
-    std::optional<std::string> subSecTimeOriginal;
+    std::optional<std::string> subSecTimeOriginal = std::nullopt;
     std::size_t makerNoteSize = 0;
     ByteOrder order = ByteOrder::Intel;
+    std::optional<std::string> offsetTime = std::nullopt;
+    std::optional<std::string> offsetTimeOriginal = std::nullopt;
+    std::optional<std::string> offsetTimeDigitized = std::nullopt;
 };
 std::string CameraTiff(const CameraExif& exif);
 
@@ -64,6 +68,22 @@ struct HeifLayout {
 };
 std::string Heif(const std::string& tiff, const HeifLayout& layout = {});
 
+// The item com.apple.quicktime.creationdate as an iPhone writes it: a 'meta' box after the
+// tracks, with a handler 'mdta', the keys in 'keys' and their values in 'ilst'. The optional
+// fields make it lie.
+struct AppleCreationDate {
+    std::string value = "2024-05-01T17:30:00+0900";
+    bool isoMeta = false;        // 'meta' as an ISO full box, with version and flags
+    bool inUserData = false;     // in 'moov/udta/meta' rather than 'moov/meta'
+    int keysBefore = 0;          // other keys, each with its item, in front of it
+    std::uint32_t valueType = 1; // 1: UTF-8 text
+    std::optional<std::uint32_t> keyCount = std::nullopt;  // what 'keys' says it holds
+    std::optional<std::uint32_t> keySize = std::nullopt;   // what the date's key says its size is
+    std::optional<std::uint32_t> itemIndex = std::nullopt; // the key the date's item names
+    std::optional<std::uint32_t> dataSize =
+        std::nullopt; // what the item's 'data' box says its size is
+};
+
 // An MP4 (or QuickTime) clip with its movie header after the media data, as cameras write it.
 struct MovieLayout {
     int mvhdVersion = 0;
@@ -72,6 +92,7 @@ struct MovieLayout {
     bool moovToTheEnd = false; // 'moov' last, with size 0
     bool udtaBeforeMvhd = false;
     std::size_t mediaSize = 1000;
+    std::optional<AppleCreationDate> apple = std::nullopt;
 };
 std::string Movie(std::uint64_t createdSince1904, const MovieLayout& layout = {});
 

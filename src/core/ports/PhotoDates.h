@@ -12,12 +12,12 @@ class PhotoDates {
 public:
     virtual ~PhotoDates() = default;
 
-    // When the photo or clip at `path` was taken, on the local wall clock; nothing for a file
-    // that tells no such date, tells an impossible one, or cannot be read.
-    virtual std::optional<WallClockTime> dateTaken(const std::u16string& path) = 0;
+    // When the photo or clip at `path` was taken; nothing for a file that tells no such time,
+    // tells an impossible one, or cannot be read. A time the file gives without its zone is
+    // placed on the computer's clock.
+    virtual std::optional<TimeTaken> timeTaken(const std::u16string& path) = 0;
 
-    // A moment as the local wall clock showed it, so that a file's modification time can stand
-    // in for a date taken that it lacks.
+    // A moment as the computer's wall clock shows it, to show a file's modification time.
     virtual WallClockTime onLocalWallClock(FileTime moment) = 0;
 };
 

@@ -3,65 +3,138 @@
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
+#include "core/state/Shots.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <numeric>
-#include <vector>
 
 namespace quorvane {
 
 namespace {
 
-// A time of either kind as one count, for comparing times of one kind.
-using TimeKey = std::optional<std::int64_t>;
+using std::chrono::floor;
+using std::chrono::microseconds;
 
-TimeKey timeKey(FileSystem& files, PhotoDates& dates, ChosenOrder order, const std::u16string& path)
+// A file's times as the sort reads them: the moment it was taken, and when that is missing, the
+// moment it was last modified.
+struct FileTimes {
+    std::optional<TimeTaken> taken;
+    std::optional<Moment> modified;
+};
+
+FileTimes readTimes(FileSystem& files, PhotoDates& dates, ChosenOrder order,
+                    const std::u16string& path)
 {
-    if (order == ChosenOrder::DateTaken) {
-        if (const std::optional<WallClockTime> taken = dates.dateTaken(path))
-            return taken->time_since_epoch().count();
-    }
-    const std::optional<FileTime> modified = files.modificationTime(path);
-    if (!modified)
-        return std::nullopt;
+    FileTimes times;
     if (order == ChosenOrder::DateTaken)
-        return dates.onLocalWallClock(*modified).time_since_epoch().count();
-    return modified->time_since_epoch().count();
+        times.taken = dates.timeTaken(path);
+    if (!times.taken) {
+        if (const std::optional<FileTime> modified = files.modificationTime(path))
+            times.modified = floor<microseconds>(*modified);
+    }
+    return times;
 }
+
+// Where a shot goes: its earliest time of the kind that places it, and which file told it.
+struct ShotPlace {
+    std::optional<Moment> moment;
+    bool taken = false;
+    std::size_t placedBy = 0;
+    std::size_t firstName = 0; // its first file in name order, for ties
+};
 
 } // namespace
 
 bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoDates& dates,
-                Progress* progress)
+                Progress* progress, std::vector<std::optional<PlacedBy>>* placedBy)
 {
     const std::size_t count = state.ChosenList.size();
     if (state.OldPathList.size() != count)
         return true;
-    std::vector<TimeKey> times;
-    if (order != ChosenOrder::Name) {
-        times.reserve(count);
+    const auto nameOf = [&state](std::size_t i) {
+        return state.OldPathList.name(i);
+    };
+    std::vector<std::size_t> positions(count);
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    if (order == ChosenOrder::Name) {
+        std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+            return NameOrderLess(nameOf(a), nameOf(b));
+        });
+        ReorderChosen(state, positions);
+        if (placedBy != nullptr)
+            placedBy->assign(count, std::nullopt);
+        return true;
+    }
+
+    std::vector<FileTimes> times;
+    times.reserve(count);
+    {
         ProgressGate gate(progress, LongWork::ReadDates, count);
         for (std::size_t i = 0; i < count; ++i) {
-            times.push_back(timeKey(files, dates, order, state.OldPathList[i]));
+            times.push_back(readTimes(files, dates, order, state.OldPathList[i]));
             if (!gate.keepGoing(i + 1))
                 return false;
         }
     }
 
-    std::vector<std::size_t> positions(count);
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    const auto nameOf = [&state](std::size_t i) {
-        return state.OldPathList.name(i);
-    };
+    const Shots shots = FindShots(state.OldPathList.names(), state.Naming.comparesFolded());
+    std::vector<ShotPlace> places(shots.count);
+    std::vector<bool> named(shots.count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        ShotPlace& place = places[shots.shotOf[i]];
+        if (!named[shots.shotOf[i]] || NameOrderLess(nameOf(i), nameOf(place.firstName))) {
+            named[shots.shotOf[i]] = true;
+            place.firstName = i;
+        }
+        // A time taken places the shot before any modification time can.
+        const FileTimes& file = times[i];
+        const bool taken = file.taken.has_value();
+        const std::optional<Moment> moment = taken ? file.taken->moment : file.modified;
+        if (!moment || (place.taken && !taken))
+            continue;
+        if (!place.moment || (taken && !place.taken) || *moment < *place.moment ||
+            (*moment == *place.moment && NameOrderLess(nameOf(i), nameOf(place.placedBy)))) {
+            place.moment = moment;
+            place.taken = taken;
+            place.placedBy = i;
+        }
+    }
+
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        if (!times.empty() && times[a] != times[b]) {
-            if (!times[a] || !times[b])
-                return times[a].has_value(); // a file without a time goes last
-            return *times[a] < *times[b];
+        const std::uint32_t shotA = shots.shotOf[a];
+        const std::uint32_t shotB = shots.shotOf[b];
+        if (shotA != shotB) {
+            const ShotPlace& placeA = places[shotA];
+            const ShotPlace& placeB = places[shotB];
+            if (placeA.moment != placeB.moment) {
+                if (!placeA.moment || !placeB.moment)
+                    return placeA.moment.has_value(); // a shot without a time goes last
+                return *placeA.moment < *placeB.moment;
+            }
+            if (placeA.firstName != placeB.firstName)
+                return NameOrderLess(nameOf(placeA.firstName), nameOf(placeB.firstName));
+            return shotA < shotB;
         }
         return NameOrderLess(nameOf(a), nameOf(b));
     });
+
+    if (placedBy != nullptr) {
+        placedBy->clear();
+        placedBy->reserve(count);
+        for (const std::size_t from : positions) {
+            const ShotPlace& place = places[shots.shotOf[from]];
+            if (!place.moment) {
+                placedBy->push_back(std::nullopt);
+            } else if (place.taken) {
+                const TimeTaken& taken = *times[place.placedBy].taken;
+                placedBy->push_back(PlacedBy{PlacedBy::Kind::Taken, taken.wallClock, taken.zone});
+            } else {
+                placedBy->push_back(PlacedBy{PlacedBy::Kind::Modified,
+                                             dates.onLocalWallClock(FileTime(*place.moment)),
+                                             std::nullopt});
+            }
+        }
+    }
     ReorderChosen(state, positions);
     return true;
 }

@@ -5,6 +5,8 @@
 #include "core/ports/Progress.h"
 #include "core/state/RenameState.h"
 
+#include <vector>
+
 namespace quorvane {
 
 // The orders the chosen files can be put in, by what the files are on disk.
@@ -14,10 +16,24 @@ enum class ChosenOrder {
     Name,      // as the folder's names are listed
 };
 
+// The time that gave a chosen entry its place: when its shot was taken, or last modified, on the
+// wall clock where that happened, with the zone where the file tells it.
+struct PlacedBy {
+    enum class Kind { Taken, Modified };
+    Kind kind = Kind::Modified;
+    WallClockTime wallClock;
+    std::optional<ZoneOffset> zone;
+    friend bool operator==(const PlacedBy&, const PlacedBy&) = default;
+};
+
 // Sorts the chosen entries, with their companions, by their files as they are on disk, whatever
-// the list shows; stable, ties broken by name, files without a time last. Reading the times is
-// long work: stopped, the list keeps the order it had, and the answer is false.
+// the list shows; stable. The two orders by time keep the files of a shot together, at the
+// shot's earliest time (taken, or for a shot with no time taken, modified), its files in name
+// order; ties go by name, files without a time last. `placedBy`, when given, receives for each
+// new position the time that placed it (none for a file without one). Reading the times is long
+// work: stopped, the list keeps the order it had, and the answer is false.
 bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoDates& dates,
-                Progress* progress = nullptr);
+                Progress* progress = nullptr,
+                std::vector<std::optional<PlacedBy>>* placedBy = nullptr);
 
 } // namespace quorvane

@@ -31,6 +31,9 @@ constexpr int boxesPerLevel = 1024;
 constexpr std::uint64_t itemTableLimit = 1024 * 1024;
 constexpr std::size_t exifItemExtents = 64;
 constexpr std::uint64_t exifItemLimit = 256 * 1024;
+constexpr std::uint64_t keysLimit = 64 * 1024;
+// A date's text is some thirty characters: a longer value is no date.
+constexpr std::uint64_t dateValueLimit = 64;
 
 constexpr std::uint32_t fourCc(const char (&text)[5])
 {
@@ -63,8 +66,21 @@ std::string_view entryText(const ExifEntry* entry)
     return text.substr(0, text.find('\0'));
 }
 
+// The offset from UTC of the clock that wrote DateTimeOriginal: its own tag's, else the first
+// well-formed one of the digitized time's and the file's, which a camera sets from the same
+// clock (one that leaves a tag blank may still fill another).
+std::optional<ZoneOffset> exifZone(ExifContent* exif)
+{
+    for (const ExifTag tag :
+         {EXIF_TAG_OFFSET_TIME_ORIGINAL, EXIF_TAG_OFFSET_TIME_DIGITIZED, EXIF_TAG_OFFSET_TIME}) {
+        if (const auto zone = ExifOffset(entryText(exif_content_get_entry(exif, tag))))
+            return zone;
+    }
+    return std::nullopt;
+}
+
 // `block` starts with the "Exif\0\0" header, the TIFF structure after it.
-std::optional<WallClockTime> dateOfExifBlock(const unsigned char* block, std::size_t size)
+std::optional<WallClockReading> dateOfExifBlock(const unsigned char* block, std::size_t size)
 {
     const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
     if (!data)
@@ -78,8 +94,11 @@ std::optional<WallClockTime> dateOfExifBlock(const unsigned char* block, std::si
     const ExifEntry* date = exif_content_get_entry(exif, EXIF_TAG_DATE_TIME_ORIGINAL);
     if (!date)
         return std::nullopt;
-    return ExifDateTime(entryText(date),
-                        entryText(exif_content_get_entry(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL)));
+    const auto wallClock = ExifDateTime(
+        entryText(date), entryText(exif_content_get_entry(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL)));
+    if (!wallClock)
+        return std::nullopt;
+    return WallClockReading{*wallClock, exifZone(exif)};
 }
 
 std::string_view trimmed(std::string_view text)
@@ -103,10 +122,58 @@ int number(std::string_view digits)
     return value;
 }
 
+// "YYYY-MM-DD HH:MM:SS" with `dateMark` between the date's fields and `between` before the time;
+// nothing unless a clock could show it.
+std::optional<WallClockTime> clockTime(std::string_view text, char dateMark, char between)
+{
+    if (text.size() != 19 || text[4] != dateMark || text[7] != dateMark || text[10] != between ||
+        text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    for (const std::size_t at : {0, 5, 8, 11, 14, 17}) {
+        if (!allDigits(text.substr(at, at == 0 ? 4 : 2)))
+            return std::nullopt;
+    }
+    const year_month_day calendarDay{year{number(text.substr(0, 4))},
+                                     month{static_cast<unsigned>(number(text.substr(5, 2)))},
+                                     day{static_cast<unsigned>(number(text.substr(8, 2)))}};
+    const int hour = number(text.substr(11, 2));
+    const int minute = number(text.substr(14, 2));
+    const int second = number(text.substr(17, 2));
+    // Year 0 is how cameras without a clock write "no date".
+    if (!calendarDay.ok() || calendarDay.year() == year{0} || hour > 23 || minute > 59 ||
+        second > 59)
+        return std::nullopt;
+    return local_days{calendarDay} + hours{hour} + minutes{minute} + seconds{second};
+}
+
+// Digits of a fraction of a second; those finer than a microsecond are dropped.
+microseconds fractionOf(std::string_view digits)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < 6; ++i)
+        value = value * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    return microseconds{value};
+}
+
+// Real zones run from UTC-12:00 to UTC+14:00: an offset beyond them is a broken clock's.
+std::optional<ZoneOffset> zoneOffset(char sign, std::string_view hourDigits,
+                                     std::string_view minuteDigits)
+{
+    if ((sign != '+' && sign != '-') || hourDigits.size() != 2 || minuteDigits.size() != 2 ||
+        !allDigits(hourDigits) || !allDigits(minuteDigits))
+        return std::nullopt;
+    const int minute = number(minuteDigits);
+    const ZoneOffset offset = hours{number(hourDigits)} + minutes{minute};
+    const ZoneOffset zone = sign == '-' ? -offset : offset;
+    if (minute > 59 || zone < -12h || zone > 14h)
+        return std::nullopt;
+    return zone;
+}
+
 // --- JPEG -------------------------------------------------------------------------------------
 
 // `prefix` holds the file's first bytes.
-std::optional<WallClockTime> jpegDate(ByteSource& source, std::vector<unsigned char> prefix)
+std::optional<WallClockReading> jpegDate(ByteSource& source, std::vector<unsigned char> prefix)
 {
     const std::uint64_t limit = std::min(source.size(), jpegPrefixLimit);
     // The first `end` bytes of the file in `prefix`; `ahead` reads a little more than asked, so
@@ -163,7 +230,8 @@ std::optional<WallClockTime> jpegDate(ByteSource& source, std::vector<unsigned c
 
 // --- TIFF-based raws --------------------------------------------------------------------------
 
-std::optional<WallClockTime> tiffDate(ByteSource& source, const std::vector<unsigned char>& prefix)
+std::optional<WallClockReading> tiffDate(ByteSource& source,
+                                         const std::vector<unsigned char>& prefix)
 {
     const std::size_t size = static_cast<std::size_t>(
         std::min<std::uint64_t>(source.size(), exifBlockLimit - exifHeader.size()));
@@ -245,6 +313,30 @@ std::optional<Box> findBox(ByteSource& source, std::uint64_t at, std::uint64_t e
     return std::nullopt;
 }
 
+// The first box of each of `types` among those from `at` to `end`; a box that does not hold
+// together ends the walk, and what was found before it stands.
+template <std::size_t count>
+std::array<std::optional<Box>, count> findBoxes(ByteSource& source, std::uint64_t at,
+                                                std::uint64_t end,
+                                                const std::array<std::uint32_t, count>& types)
+{
+    std::array<std::optional<Box>, count> found;
+    std::size_t left = count;
+    for (int seen = 0; seen < boxesPerLevel && at < end && left > 0; ++seen) {
+        const auto box = readBox(source, at, end);
+        if (!box)
+            break;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (box->type == types[i] && !found[i]) {
+                found[i] = box;
+                --left;
+            }
+        }
+        at = box->end;
+    }
+    return found;
+}
+
 std::optional<std::vector<unsigned char>> readBody(ByteSource& source, const Box& box,
                                                    std::uint64_t limit)
 {
@@ -271,6 +363,16 @@ public:
         const std::uint64_t value = bigEndian(m_bytes.data() + m_at, count);
         m_at += count;
         return value;
+    }
+    std::span<const unsigned char> bytes(std::uint64_t count)
+    {
+        if (!m_ok || count > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        const auto bytes = m_bytes.subspan(m_at, static_cast<std::size_t>(count));
+        m_at += bytes.size();
+        return bytes;
     }
     void skip(std::uint64_t count)
     {
@@ -400,7 +502,7 @@ std::optional<std::vector<Extent>> itemExtents(ByteSource& source, const Box& il
     return std::nullopt;
 }
 
-std::optional<WallClockTime> heifDate(ByteSource& source)
+std::optional<WallClockReading> heifDate(ByteSource& source)
 {
     const auto meta = findBox(source, 0, source.size(), fourCc("meta"));
     if (!meta || meta->end - meta->body < 4)
@@ -456,20 +558,78 @@ std::optional<WallClockTime> heifDate(ByteSource& source)
                            item.size() - (tiff - exifHeader.size()));
 }
 
-std::optional<sys_seconds> movieDate(ByteSource& source)
+// A QuickTime 'meta' holds its children at once, an ISO one after 4 bytes of version and flags:
+// the type of the first child tells which.
+std::uint64_t metaChildren(ByteSource& source, const Box& meta)
 {
-    const auto moov = findBox(source, 0, source.size(), fourCc("moov"));
-    const auto mvhd = moov ? findBox(source, moov->body, moov->end, fourCc("mvhd")) : std::nullopt;
-    if (!mvhd)
+    unsigned char head[8];
+    if (meta.end - meta.body >= 8 && source.read(meta.body, head)) {
+        const auto type = bigEndian(head + 4, 4);
+        if (type == fourCc("hdlr") || type == fourCc("keys") || type == fourCc("ilst"))
+            return meta.body;
+    }
+    return meta.body + 4;
+}
+
+// The index (from 1) of com.apple.quicktime.creationdate in a 'keys' box.
+std::optional<std::uint32_t> creationDateKey(ByteSource& source, const Box& keys)
+{
+    constexpr std::string_view name = "com.apple.quicktime.creationdate";
+    const auto body = readBody(source, keys, keysLimit);
+    if (!body)
         return std::nullopt;
+    Cursor in(*body);
+    in.skip(4); // version and flags
+    const std::uint64_t count = in.take(4);
+    // Every key takes 8 bytes at least: a count that the box cannot hold ends the loop at the
+    // box's end, a broken box.
+    std::optional<std::uint32_t> found;
+    for (std::uint64_t index = 1; index <= count; ++index) {
+        const auto size = in.take(4);
+        const auto space = in.take(4);
+        const auto text = in.bytes(size < 8 ? 0 : size - 8);
+        if (!in.ok() || size < 8)
+            return std::nullopt;
+        if (space == fourCc("mdta") &&
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()) == name)
+            found = static_cast<std::uint32_t>(index);
+    }
+    return found;
+}
+
+// com.apple.quicktime.creationdate from a 'meta' box of keys and their items, as iPhones write
+// it: the items in 'ilst' are boxes whose type is their key's index, each holding a 'data' box.
+std::optional<WallClockReading> appleCreationDate(ByteSource& source, const Box& meta)
+{
+    const auto [keys, ilst] = findBoxes<2>(source, metaChildren(source, meta), meta.end,
+                                           {fourCc("keys"), fourCc("ilst")});
+    const auto index = keys && ilst ? creationDateKey(source, *keys) : std::nullopt;
+    const auto item = index ? findBox(source, ilst->body, ilst->end, *index) : std::nullopt;
+    const auto data = item ? findBox(source, item->body, item->end, fourCc("data")) : std::nullopt;
+    if (!data)
+        return std::nullopt;
+    // The type of the value (1: UTF-8 text) and its locale, then the value.
+    std::array<unsigned char, 8 + dateValueLimit> body;
+    const std::uint64_t size = data->end - data->body;
+    if (size < 8 || size > body.size() ||
+        !source.read(data->body, std::span(body).first(static_cast<std::size_t>(size))) ||
+        bigEndian(body.data(), 4) != 1)
+        return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(body.data() + 8),
+                                static_cast<std::size_t>(size - 8));
+    return IsoDateTime(text.substr(0, text.find('\0')));
+}
+
+std::optional<sys_seconds> headerDate(ByteSource& source, const Box& mvhd)
+{
     // Version 1 holds its times in 64 bits, version 0 in 32.
     unsigned char head[12];
-    const std::uint64_t available = mvhd->end - mvhd->body;
-    if (available < 8 || !source.read(mvhd->body, std::span(head, 8)))
+    const std::uint64_t available = mvhd.end - mvhd.body;
+    if (available < 8 || !source.read(mvhd.body, std::span(head, 8)))
         return std::nullopt;
     std::uint64_t created = 0;
     if (head[0] == 1) {
-        if (available < 12 || !source.read(mvhd->body + 8, std::span(head + 8, 4)))
+        if (available < 12 || !source.read(mvhd.body + 8, std::span(head + 8, 4)))
             return std::nullopt;
         created = bigEndian(head + 4, 8);
     } else if (head[0] == 0) {
@@ -486,40 +646,73 @@ std::optional<sys_seconds> movieDate(ByteSource& source)
     return epoch + seconds(static_cast<seconds::rep>(created));
 }
 
+// The Apple item tells the wall clock and its zone; the movie header only a moment in UTC.
+std::optional<TakenDate> movieDate(ByteSource& source)
+{
+    const auto moov = findBox(source, 0, source.size(), fourCc("moov"));
+    if (!moov)
+        return std::nullopt;
+    const auto [mvhd, meta, udta] = findBoxes<3>(source, moov->body, moov->end,
+                                                 {fourCc("mvhd"), fourCc("meta"), fourCc("udta")});
+    if (meta) {
+        if (const auto date = appleCreationDate(source, *meta))
+            return *date;
+    }
+    if (udta) {
+        const auto userMeta = findBox(source, udta->body, udta->end, fourCc("meta"));
+        if (const auto date = userMeta ? appleCreationDate(source, *userMeta) : std::nullopt)
+            return *date;
+    }
+    return mvhd ? headerDate(source, *mvhd) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<WallClockTime> ExifDateTime(std::string_view date, std::string_view subSeconds)
 {
     // Some cameras pad the text with blanks.
-    date = date.substr(0, date.find_last_not_of(' ') + 1);
-    if (date.size() != 19 || date[4] != ':' || date[7] != ':' || date[10] != ' ' ||
-        date[13] != ':' || date[16] != ':')
+    const auto wallClock = clockTime(date.substr(0, date.find_last_not_of(' ') + 1), ':', ' ');
+    if (!wallClock)
         return std::nullopt;
-    for (const std::size_t at : {0, 5, 8, 11, 14, 17}) {
-        if (!allDigits(date.substr(at, at == 0 ? 4 : 2)))
-            return std::nullopt;
-    }
-    const year_month_day calendarDay{year{number(date.substr(0, 4))},
-                                     month{static_cast<unsigned>(number(date.substr(5, 2)))},
-                                     day{static_cast<unsigned>(number(date.substr(8, 2)))}};
-    const int hour = number(date.substr(11, 2));
-    const int minute = number(date.substr(14, 2));
-    const int second = number(date.substr(17, 2));
-    // Year 0 is how cameras without a clock write "no date".
-    if (!calendarDay.ok() || calendarDay.year() == year{0} || hour > 23 || minute > 59 ||
-        second > 59)
-        return std::nullopt;
-
-    // Digits of a fraction of a second, finer than a microsecond dropped; anything else is no
-    // fraction.
-    microseconds fraction{0};
+    // Anything but digits is no fraction.
     subSeconds = trimmed(subSeconds);
-    if (allDigits(subSeconds)) {
-        std::string micro(subSeconds.substr(0, 6));
-        micro.resize(6, '0');
-        fraction = microseconds{number(micro)};
+    return *wallClock + (allDigits(subSeconds) ? fractionOf(subSeconds) : microseconds{0});
+}
+
+std::optional<ZoneOffset> ExifOffset(std::string_view text)
+{
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (text.size() != 6 || text[3] != ':')
+        return std::nullopt;
+    return zoneOffset(text[0], text.substr(1, 2), text.substr(4, 2));
+}
+
+std::optional<WallClockReading> IsoDateTime(std::string_view text)
+{
+    const auto wallClock = clockTime(text.substr(0, 19), '-', 'T');
+    if (!wallClock)
+        return std::nullopt;
+    std::string_view rest = text.substr(19);
+    microseconds fraction{0};
+    if (rest.starts_with('.')) {
+        const std::size_t end = std::min(rest.find_first_not_of("0123456789", 1), rest.size());
+        if (end == 1)
+            return std::nullopt;
+        fraction = fractionOf(rest.substr(1, end - 1));
+        rest.remove_prefix(end);
     }
-    return local_days{calendarDay} + hours{hour} + minutes{minute} + seconds{second} + fraction;
+    std::optional<ZoneOffset> zone;
+    if (rest == "Z")
+        zone = ZoneOffset{0};
+    else if (rest.size() == 3)
+        zone = zoneOffset(rest[0], rest.substr(1, 2), "00");
+    else if (rest.size() == 5)
+        zone = zoneOffset(rest[0], rest.substr(1, 2), rest.substr(3, 2));
+    else if (rest.size() == 6 && rest[3] == ':')
+        zone = zoneOffset(rest[0], rest.substr(1, 2), rest.substr(4, 2));
+    if (!rest.empty() && !zone)
+        return std::nullopt;
+    return WallClockReading{*wallClock + fraction, zone};
 }
 
 std::optional<TakenDate> ReadDateTaken(ByteSource& source)

@@ -32,9 +32,34 @@ WallClockTime localWallClock(sys_time<microseconds> moment)
            seconds{local.tm_sec} + (moment - whole);
 }
 
+// The moment at which the computer's clock shows `wallClock`, as its zone's rules (summer time
+// included) place it.
+Moment onComputerClock(WallClockTime wallClock)
+{
+    const auto day = floor<days>(wallClock);
+    const year_month_day calendarDay{day};
+    const hh_mm_ss time{floor<seconds>(wallClock - day)};
+    std::tm local{};
+    local.tm_year = int(calendarDay.year()) - 1900;
+    local.tm_mon = static_cast<int>(unsigned(calendarDay.month())) - 1;
+    local.tm_mday = static_cast<int>(unsigned(calendarDay.day()));
+    local.tm_hour = static_cast<int>(time.hours().count());
+    local.tm_min = static_cast<int>(time.minutes().count());
+    local.tm_sec = static_cast<int>(time.seconds().count());
+    local.tm_isdst = -1; // whether summer time applies is the rules' to say
+    const auto whole = floor<seconds>(wallClock);
+    const std::time_t placed = std::mktime(&local);
+    // -1 is also the last second of 1969; a wall clock the C library cannot place (Windows' stops
+    // at 1970) is taken as UTC shows it, as localWallClock does.
+    const sys_seconds moment{seconds{placed}};
+    if (placed == -1 && localWallClock(moment) != whole)
+        return Moment{wallClock.time_since_epoch()};
+    return moment + (wallClock - whole);
+}
+
 } // namespace
 
-std::optional<WallClockTime> ExifPhotoDates::dateTaken(const std::u16string& path)
+std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
 {
     FileByteSource file(path);
     if (!file.isOpen())
@@ -42,9 +67,14 @@ std::optional<WallClockTime> ExifPhotoDates::dateTaken(const std::u16string& pat
     const auto date = ReadDateTaken(file);
     if (!date)
         return std::nullopt;
-    if (const auto* wallClock = std::get_if<WallClockTime>(&*date))
-        return *wallClock;
-    return localWallClock(std::get<sys_seconds>(*date));
+    if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
+        const Moment moment = reading->zone
+                                  ? Moment{reading->wallClock.time_since_epoch() - *reading->zone}
+                                  : onComputerClock(reading->wallClock);
+        return TimeTaken{moment, reading->wallClock, reading->zone};
+    }
+    const Moment moment = std::get<sys_seconds>(*date);
+    return TimeTaken{moment, localWallClock(moment), std::nullopt};
 }
 
 WallClockTime ExifPhotoDates::onLocalWallClock(FileTime moment)

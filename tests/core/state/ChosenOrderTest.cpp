@@ -28,8 +28,9 @@ FileTime utc(int minutes)
 
 struct File {
     std::u16string name;
-    std::optional<int> taken;    // wall-clock minutes
-    std::optional<int> modified; // UTC minutes
+    std::optional<int> taken;     // wall-clock minutes
+    std::optional<int> modified;  // UTC minutes
+    std::optional<int> zone = {}; // the hours the camera's clock ran ahead of UTC, where it says
 };
 
 struct OrderCase {
@@ -52,7 +53,8 @@ TEST_P(SortChosenCases, OrderTheFilesAsTheyAreOnDisk)
     for (const File& file : test.files) {
         files.addFile(folder, file.name);
         if (file.taken)
-            dates.taken[FullPath(folder, file.name)] = wallClock(*file.taken);
+            dates.setTaken(FullPath(folder, file.name), wallClock(*file.taken),
+                           file.zone ? std::optional<ZoneOffset>(hours(*file.zone)) : std::nullopt);
         if (file.modified)
             files.setModified(FullPath(folder, file.name), utc(*file.modified));
         state.CandidateList.push_back(file.name);
@@ -102,7 +104,72 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"modified in the same minute: the name decides",
                   ChosenOrder::Modified,
                   {{u"z.jpg", {}, 5}, {u"y.jpg", {}, 5}, {u"x.jpg", {}, 4}},
-                  {u"x.jpg", u"y.jpg", u"z.jpg"}}));
+                  {u"x.jpg", u"y.jpg", u"z.jpg"}},
+        // Here is UTC+8. A camera on this clock without a zone at 16:00 (08:00 UTC); a phone in
+        // Seoul at 17:30 +09:00 (08:30 UTC) with its Live Photo clip and an edit written at
+        // 07:00 UTC; a clip made at 16:10 here.
+        OrderCase{"shots across zones, each together at its earliest time taken",
+                  ChosenOrder::DateTaken,
+                  {{u"P2.MOV", {}, 9 * 60},
+                   {u"P2.HEIC", 17 * 60 + 30, 9 * 60, 9},
+                   {u"P1.JPG", 16 * 60, 9 * 60},
+                   {u"V3.mp4", 16 * 60 + 10, 9 * 60},
+                   {u"P2.AAE", {}, 7 * 60},
+                   {u"P1.CR2", 16 * 60, 9 * 60}},
+                  {u"P1.CR2", u"P1.JPG", u"V3.mp4", u"P2.AAE", u"P2.HEIC", u"P2.MOV"}},
+        OrderCase{"a pair with one dated file goes by that date, not the other's modification",
+                  ChosenOrder::DateTaken,
+                  {{u"DSC_1.NEF", {}, 0}, {u"x.jpg", 10 * 60, 5}, {u"DSC_1.JPG", 12 * 60, 5}},
+                  {u"x.jpg", u"DSC_1.JPG", u"DSC_1.NEF"}},
+        OrderCase{"a sidecar without a date stays with its photo",
+                  ChosenOrder::DateTaken,
+                  {{u"a.jpg", 10 * 60, 0},
+                   {u"IMG_4.JPG.xmp", {}, 10 * 60},
+                   {u"b.txt", {}, 60 + 30},
+                   {u"IMG_4.JPG", 9 * 60, 10 * 60}},
+                  {u"IMG_4.JPG", u"IMG_4.JPG.xmp", u"b.txt", u"a.jpg"}},
+        OrderCase{"shots without a date taken at their earliest modification",
+                  ChosenOrder::DateTaken,
+                  {{u"c.txt", {}, 3}, {u"n.xmp", {}, 1}, {u"n.txt", {}, 9}, {u"b.txt", {}, 2}},
+                  {u"n.txt", u"n.xmp", u"b.txt", u"c.txt"}},
+        OrderCase{"modified keeps shots together too",
+                  ChosenOrder::Modified,
+                  {{u"DSC_2.JPG", 0, 5}, {u"c.jpg", 0, 3}, {u"DSC_2.NEF", 9, 1}},
+                  {u"DSC_2.JPG", u"DSC_2.NEF", u"c.jpg"}},
+        OrderCase{"name order ignores shots",
+                  ChosenOrder::Name,
+                  {{u"b.JPG", 0, 0}, {u"a.NEF", 0, 0}, {u"b.NEF", 0, 0}, {u"a.JPG", 0, 0}},
+                  {u"a.JPG", u"a.NEF", u"b.JPG", u"b.NEF"}}));
+
+TEST(SortChosen, TellsWhatPlacedEachEntry)
+{
+    FakeFileSystem files;
+    FakePhotoDates dates;
+    dates.zone = hours(8);
+    RenameState state;
+    state.FolderPath = folder;
+    state.CandidateList = {u"P2.AAE", u"P2.HEIC", u"P1.JPG", u"note.txt", u"none.bin"};
+    for (const std::u16string& name : state.CandidateList)
+        files.addFile(folder, name);
+    dates.setTaken(FullPath(folder, u"P2.HEIC"), wallClock(17 * 60 + 30), hours(9));
+    dates.setTaken(FullPath(folder, u"P1.JPG"), wallClock(16 * 60));
+    files.setModified(FullPath(folder, u"note.txt"), utc(0));
+    MoveAllToChosen(state);
+
+    std::vector<std::optional<PlacedBy>> placed;
+    ASSERT_TRUE(SortChosen(state, ChosenOrder::DateTaken, files, dates, nullptr, &placed));
+    ASSERT_EQ(state.ChosenList,
+              (EntryList{u"note.txt", u"P1.JPG", u"P2.AAE", u"P2.HEIC", u"none.bin"}));
+    const PlacedBy seoul{PlacedBy::Kind::Taken, wallClock(17 * 60 + 30), hours(9)};
+    const std::vector<std::optional<PlacedBy>> expected = {
+        PlacedBy{PlacedBy::Kind::Modified, wallClock(8 * 60), std::nullopt},
+        PlacedBy{PlacedBy::Kind::Taken, wallClock(16 * 60), std::nullopt}, seoul, seoul,
+        std::nullopt};
+    EXPECT_EQ(placed, expected);
+
+    ASSERT_TRUE(SortChosen(state, ChosenOrder::Name, files, dates, nullptr, &placed));
+    EXPECT_EQ(placed, std::vector<std::optional<PlacedBy>>(5));
+}
 
 TEST(SortChosen, SubsecondsAndTheZoneCount)
 {
@@ -114,8 +181,8 @@ TEST(SortChosen, SubsecondsAndTheZoneCount)
     state.CandidateList = {u"b.jpg", u"a.jpg", u"c.txt"};
     for (const std::u16string& name : state.CandidateList)
         files.addFile(folder, name);
-    dates.taken[FullPath(folder, u"a.jpg")] = wallClock(60) + milliseconds(500);
-    dates.taken[FullPath(folder, u"b.jpg")] = wallClock(60) + milliseconds(20);
+    dates.setTaken(FullPath(folder, u"a.jpg"), wallClock(60) + milliseconds(500));
+    dates.setTaken(FullPath(folder, u"b.jpg"), wallClock(60) + milliseconds(20));
     // Modified at 23:00 UTC the day before: 07:00 here, before both photos.
     files.setModified(FullPath(folder, u"c.txt"), utc(-60));
     MoveAllToChosen(state);
@@ -136,7 +203,7 @@ TEST(SortChosen, StoppedWhileReadingKeepsTheOrderItHad)
         name.append(std::size_t(i / 26), u'x');
         name.append(u".jpg");
         files.addFile(folder, name);
-        dates.taken[FullPath(folder, name)] = wallClock(600 - i);
+        dates.setTaken(FullPath(folder, name), wallClock(600 - i));
         state.CandidateList.push_back(name);
     }
     MoveAllToChosen(state);

@@ -2,6 +2,7 @@
 #include "gui/libexif/DateTaken.h"
 
 #include "support/PhotoFiles.h"
+#include "support/TimeText.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -25,6 +26,12 @@ WallClockTime wallClock(year_month_day day, hours hour, minutes minute, seconds 
     return local_days{day} + hour + minute + second + fraction;
 }
 
+// A wall clock as a file tells it, with its zone or without.
+WallClockReading reading(WallClockTime wallClock, std::optional<ZoneOffset> zone = std::nullopt)
+{
+    return {wallClock, zone};
+}
+
 std::uint64_t since1904(sys_seconds moment)
 {
     return static_cast<std::uint64_t>((moment - sys_days{1904y / January / 1}).count());
@@ -36,19 +43,15 @@ std::string describe(const std::optional<TakenDate>& date)
     if (!date)
         return "no date";
     const auto show = [](auto moment) {
-        const auto day = floor<days>(moment);
-        const year_month_day calendar{local_days{day.time_since_epoch()}};
-        const hh_mm_ss time{floor<microseconds>(moment - day)};
-        std::ostringstream out;
-        out << int(calendar.year()) << '-' << unsigned(calendar.month()) << '-'
-            << unsigned(calendar.day()) << ' ' << time.hours().count() << ':'
-            << time.minutes().count() << ':' << time.seconds().count() << '.'
-            << time.subseconds().count();
-        return out.str();
+        return TimeText(moment);
     };
-    if (const auto* wall = std::get_if<WallClockTime>(&*date))
-        return "wall clock " + show(*wall);
-    return "UTC " + show(std::get<sys_seconds>(*date));
+    const auto* wall = std::get_if<WallClockReading>(&*date);
+    if (!wall)
+        return "UTC " + show(std::get<sys_seconds>(*date));
+    if (!wall->zone)
+        return "wall clock " + show(wall->wallClock) + " in no zone";
+    return "wall clock " + show(wall->wallClock) + " at UTC" + (*wall->zone < 0min ? "-" : "+") +
+           std::to_string(abs(*wall->zone).count()) + "min";
 }
 
 std::string cameraJpeg(std::optional<std::string> date, std::optional<std::string> subSeconds,
@@ -58,9 +61,16 @@ std::string cameraJpeg(std::optional<std::string> date, std::optional<std::strin
 }
 
 const WallClockTime taken = wallClock(2024y / May / 1, 12h, 34min, 56s);
+// The Apple item's default value, in Seoul.
+const WallClockTime appleTaken = wallClock(2024y / May / 1, 17h, 30min, 0s);
 const sys_seconds clipMade = sys_days{2024y / May / 1} + 12h + 34min + 56s;
 // After 2040 the seconds from 1904 need the 64 bits of a version 1 header.
 const sys_seconds laterClipMade = sys_days{2041y / March / 2} + 3h + 4min + 5s;
+
+AppleCreationDate apple(std::string value)
+{
+    return {.value = std::move(value)};
+}
 
 struct FileCase {
     const char* name;
@@ -78,27 +88,30 @@ std::vector<FileCase> fileCases()
     const std::string tiff = CameraTiff({"2024:05:01 12:34:56", "789", 2000, ByteOrder::Intel});
     const std::string rawData(100 * 1024, '\x5A');
     return {
-        {"JpegIntel", cameraJpeg("2024:05:01 12:34:56", "789"), taken + 789ms},
+        {"JpegIntel", cameraJpeg("2024:05:01 12:34:56", "789"), reading(taken + 789ms)},
         {"JpegMotorolaWithMakerNote",
-         Jpeg(CameraTiff({"2024:05:01 12:34:56", "5", 12000, ByteOrder::Motorola})), taken + 500ms},
-        {"JpegWithoutSubSeconds", cameraJpeg("2024:05:01 12:34:56", std::nullopt), taken},
+         Jpeg(CameraTiff({"2024:05:01 12:34:56", "5", 12000, ByteOrder::Motorola})),
+         reading(taken + 500ms)},
+        {"JpegWithoutSubSeconds", cameraJpeg("2024:05:01 12:34:56", std::nullopt), reading(taken)},
         {"JpegSubSecondsFinerThanMicroseconds", cameraJpeg("2024:05:01 12:34:56", "1234567"),
-         taken + 123456us},
-        {"JpegSubSecondsPadded", cameraJpeg("2024:05:01 12:34:56", "04  "), taken + 40ms},
-        {"JpegSubSecondsNotDigits", cameraJpeg("2024:05:01 12:34:56", "12a"), taken},
+         reading(taken + 123456us)},
+        {"JpegSubSecondsPadded", cameraJpeg("2024:05:01 12:34:56", "04  "), reading(taken + 40ms)},
+        {"JpegSubSecondsNotDigits", cameraJpeg("2024:05:01 12:34:56", "12a"), reading(taken)},
         {"JpegExifBeyondTheFirstRead", cameraJpeg("2024:05:01 12:34:56", "25", 40000),
-         taken + 250ms},
+         reading(taken + 250ms)},
         {"JpegExifAfterAnIccProfile",
-         cameraJpeg("2024:05:01 12:34:56", "1", 0, JpegSegment(0xE2, 30000)), taken + 100ms},
+         cameraJpeg("2024:05:01 12:34:56", "1", 0, JpegSegment(0xE2, 30000)),
+         reading(taken + 100ms)},
         {"JpegExifAfterFillBytes", cameraJpeg("2024:05:01 12:34:56", "2", 0, "\xFF\xFF\xFF"),
-         taken + 200ms},
+         reading(taken + 200ms)},
         {"JpegWithoutExif", Jpeg(""), std::nullopt},
         // IFD 0's DateTime tells when the file last changed, not when it was taken.
         {"JpegExifWithoutDateTimeOriginal", cameraJpeg(std::nullopt, "5"), std::nullopt},
 
-        {"HeifItemLocationVersion0", Heif(tiff), taken + 789ms},
+        {"HeifItemLocationVersion0", Heif(tiff), reading(taken + 789ms)},
         {"HeifItemLocationVersion1WithBaseOffset",
-         Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4, .indexSize = 4}), taken + 789ms},
+         Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4, .indexSize = 4}),
+         reading(taken + 789ms)},
         {"HeifItemLocationVersion2EightByteFields",
          Heif(tiff, {.ilocVersion = 2,
                      .iinfVersion = 1,
@@ -106,11 +119,13 @@ std::vector<FileCase> fileCases()
                      .offsetSize = 8,
                      .lengthSize = 8,
                      .baseOffsetSize = 8}),
-         taken + 789ms},
-        {"HeifExifInTwoExtents", Heif(tiff, {.ilocVersion = 1, .splitExif = true}), taken + 789ms},
-        {"HeifExifToTheEndOfTheFile", Heif(tiff, {.lengthSize = 0}), taken + 789ms},
-        {"HeifTiffRightAfterItsOffset", Heif(tiff, {.tiffHeaderOffset = 0}), taken + 789ms},
-        {"HeifTiffAfterPadding", Heif(tiff, {.tiffHeaderOffset = 11}), taken + 789ms},
+         reading(taken + 789ms)},
+        {"HeifExifInTwoExtents", Heif(tiff, {.ilocVersion = 1, .splitExif = true}),
+         reading(taken + 789ms)},
+        {"HeifExifToTheEndOfTheFile", Heif(tiff, {.lengthSize = 0}), reading(taken + 789ms)},
+        {"HeifTiffRightAfterItsOffset", Heif(tiff, {.tiffHeaderOffset = 0}),
+         reading(taken + 789ms)},
+        {"HeifTiffAfterPadding", Heif(tiff, {.tiffHeaderOffset = 11}), reading(taken + 789ms)},
         {"HeifExifInTheItemDataBox", Heif(tiff, {.ilocVersion = 1, .constructionMethod = 1}),
          std::nullopt},
         {"HeifOffsetsOfTwoBytes", Heif(tiff, {.offsetSize = 2}), std::nullopt},
@@ -129,9 +144,63 @@ std::vector<FileCase> fileCases()
         {"QuickTimeWithoutFileType", Movie(since1904(clipMade), {.withFtyp = false}), clipMade},
         {"Mp4CreatedAtZero", Movie(0), std::nullopt},
 
-        {"TiffRawIntel", tiff + rawData, taken + 789ms},
+        // Apple's item tells the wall clock where the clip was shot, and its zone.
+        {"AppleDateInQuickTimeMeta", Movie(since1904(clipMade), {.apple = AppleCreationDate{}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateInIsoMeta",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.isoMeta = true}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateInUserData",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.inUserData = true}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateInIsoMetaInUserData",
+         Movie(since1904(clipMade),
+               {.apple = AppleCreationDate{.isoMeta = true, .inUserData = true}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateAfterOtherKeys",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keysBefore = 4}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateBeyondTheFirstRead",
+         Movie(since1904(clipMade), {.mediaSize = 40000, .apple = AppleCreationDate{}}),
+         reading(appleTaken, 9h)},
+        {"AppleDateInUtc", Movie(since1904(clipMade), {.apple = apple("2024-05-01T08:30:00.250Z")}),
+         reading(local_days{2024y / May / 1} + 8h + 30min + 250ms, 0min)},
+        {"AppleDateWithoutOffset",
+         Movie(since1904(clipMade), {.apple = apple("2024-05-01T17:30:00")}), reading(appleTaken)},
+        {"AppleDateMalformed", Movie(since1904(clipMade), {.apple = apple("2024-05-01 17:30")}),
+         clipMade},
+        {"AppleDateNotText",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.valueType = 23}}), clipMade},
+        // A value no date is as long as is not read, whatever follows it.
+        {"AppleDateOfAMegabyte",
+         Movie(since1904(clipMade),
+               {.apple = apple("2024-05-01T17:30:00+0900" + std::string(1 << 20, '\0'))}),
+         clipMade},
+        {"AppleKeysFewerThanTheyCount",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keyCount = 0xFFFFFFFF}}),
+         clipMade},
+        {"AppleKeyPastTheCount",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keysBefore = 2, .keyCount = 2}}),
+         clipMade},
+        {"AppleKeySizeBelowItsHeader",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keySize = 4}}), clipMade},
+        {"AppleKeySizePastTheBox",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keySize = 0xFFFFFFF8}}), clipMade},
+        {"AppleItemForAKeyPastTheEnd",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.itemIndex = 7}}), clipMade},
+        {"AppleItemForAnotherKey",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.keysBefore = 2, .itemIndex = 1}}),
+         clipMade},
+        {"AppleDataSizePastTheFile",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.dataSize = 0xFFFFFFFF}}),
+         clipMade},
+        {"AppleDataSizeBelowItsHeader",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.dataSize = 4}}), clipMade},
+
+        {"TiffRawIntel", tiff + rawData, reading(taken + 789ms)},
         {"TiffRawMotorola",
-         CameraTiff({"2024:05:01 12:34:56", "5", 0, ByteOrder::Motorola}) + rawData, taken + 500ms},
+         CameraTiff({"2024:05:01 12:34:56", "5", 0, ByteOrder::Motorola}) + rawData,
+         reading(taken + 500ms)},
 
         {"Empty", "", std::nullopt},
         {"Png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), std::nullopt},
@@ -168,7 +237,8 @@ TEST_P(ExifDateText, CountsOnlyWhenAClockCouldShowIt)
 {
     const auto date = dateOf(cameraJpeg(GetParam().text, "5"));
     const std::optional<TakenDate> expected =
-        GetParam().taken ? std::optional<TakenDate>(*GetParam().taken + 500ms) : std::nullopt;
+        GetParam().taken ? std::optional<TakenDate>(reading(*GetParam().taken + 500ms))
+                         : std::nullopt;
     EXPECT_EQ(date, expected) << '"' << GetParam().text << "\" read as " << describe(date);
 }
 
@@ -199,6 +269,135 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"2024:05:01 12:60:00", std::nullopt},
         DateCase{"2024:05:01 12:34:60", std::nullopt}));
 
+struct OffsetTags {
+    const char* name;
+    std::optional<std::string> offsetTime;
+    std::optional<std::string> offsetTimeOriginal;
+    std::optional<std::string> offsetTimeDigitized;
+    std::optional<ZoneOffset> zone;
+};
+
+void PrintTo(const OffsetTags& tags, std::ostream* out)
+{
+    *out << tags.name;
+}
+
+class ExifZone : public testing::TestWithParam<OffsetTags> {};
+
+TEST_P(ExifZone, IsTheFirstWellFormedOfTheOriginalsTheDigitizedsAndTheFiles)
+{
+    const OffsetTags& tags = GetParam();
+    const auto date = dateOf(Jpeg(CameraTiff({.subSecTimeOriginal = "789",
+                                              .offsetTime = tags.offsetTime,
+                                              .offsetTimeOriginal = tags.offsetTimeOriginal,
+                                              .offsetTimeDigitized = tags.offsetTimeDigitized})));
+    const std::optional<TakenDate> expected = reading(taken + 789ms, tags.zone);
+    EXPECT_EQ(date, expected) << "read " << describe(date) << ", expected " << describe(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ExifZone,
+    testing::Values(OffsetTags{"None", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                    OffsetTags{"OriginalAlone", std::nullopt, "+09:00", std::nullopt, 9h},
+                    OffsetTags{"DigitizedAlone", std::nullopt, std::nullopt, "-05:00", -5h},
+                    OffsetTags{"FileTimeAlone", "+05:45", std::nullopt, std::nullopt, 5h + 45min},
+                    OffsetTags{"OriginalFirst", "+01:00", "+09:00", "+02:00", 9h},
+                    OffsetTags{"DigitizedBeforeFileTime", "+01:00", std::nullopt, "+02:00", 2h},
+                    OffsetTags{"BlankOriginalFallsThrough", "+01:00", "   :  ", "-03:30",
+                               -3h - 30min},
+                    OffsetTags{"EmptyOriginalFallsThrough", "+01:00", "", std::nullopt, 1h},
+                    OffsetTags{"MalformedOriginalFallsThrough", "+01:00", "+25:00", "ab:cd", 1h},
+                    OffsetTags{"AllMalformed", "+9:00", "+25:00", "   :  ", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OffsetText {
+    const char* text;
+    std::optional<ZoneOffset> zone;
+};
+
+void PrintTo(const OffsetText& offset, std::ostream* out)
+{
+    *out << '"' << offset.text << '"';
+}
+
+class ExifOffsetText : public testing::TestWithParam<OffsetText> {};
+
+TEST_P(ExifOffsetText, CountsOnlyWithinTheZonesOfTheWorld)
+{
+    EXPECT_EQ(ExifOffset(GetParam().text), GetParam().zone) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExifOffsetText,
+    testing::Values(OffsetText{"+09:00", 9h}, OffsetText{"-05:30", -5h - 30min},
+                    OffsetText{"+00:00", 0min}, OffsetText{"-00:00", 0min},
+                    OffsetText{"+05:45", 5h + 45min}, OffsetText{"+14:00", 14h},
+                    OffsetText{"-12:00", -12h}, OffsetText{"+09:00  ", 9h}, // padded
+                    OffsetText{"+14:01", std::nullopt}, OffsetText{"-12:30", std::nullopt},
+                    OffsetText{"+25:00", std::nullopt}, OffsetText{"+09:60", std::nullopt},
+                    OffsetText{"ab:cd", std::nullopt}, OffsetText{"+ab:cd", std::nullopt},
+                    OffsetText{"   :  ", std::nullopt}, OffsetText{"", std::nullopt},
+                    OffsetText{"09:00", std::nullopt}, OffsetText{" 09:00", std::nullopt},
+                    OffsetText{"+0900", std::nullopt}, OffsetText{"+9:00", std::nullopt},
+                    OffsetText{"+09:00:00", std::nullopt}, OffsetText{"+09-00", std::nullopt},
+                    OffsetText{"*09:00", std::nullopt}));
+
+struct IsoText {
+    const char* text;
+    std::optional<WallClockReading> reading;
+};
+
+void PrintTo(const IsoText& iso, std::ostream* out)
+{
+    *out << '"' << iso.text << '"';
+}
+
+class IsoDateText : public testing::TestWithParam<IsoText> {};
+
+TEST_P(IsoDateText, ReadsAsAppleWritesIt)
+{
+    const auto read = IsoDateTime(GetParam().text);
+    const auto shown = [](const std::optional<WallClockReading>& wall) {
+        return describe(wall ? std::optional<TakenDate>(*wall) : std::nullopt);
+    };
+    EXPECT_EQ(read, GetParam().reading) << '"' << GetParam().text << "\" read as " << shown(read);
+}
+
+const WallClockTime halfPastFive = wallClock(2024y / May / 1, 17h, 30min, 0s);
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IsoDateText,
+    testing::Values(IsoText{"2024-05-01T17:30:00+0900", reading(halfPastFive, 9h)},
+                    IsoText{"2024-05-01T17:30:00+09:00", reading(halfPastFive, 9h)},
+                    IsoText{"2024-05-01T17:30:00+09", reading(halfPastFive, 9h)},
+                    IsoText{"2024-05-01T17:30:00-0330", reading(halfPastFive, -3h - 30min)},
+                    IsoText{"2024-05-01T17:30:00Z", reading(halfPastFive, 0min)},
+                    IsoText{"2024-05-01T17:30:00", reading(halfPastFive)},
+                    IsoText{"2024-05-01T17:30:00.123+0900", reading(halfPastFive + 123ms, 9h)},
+                    IsoText{"2024-05-01T17:30:00.1234567Z", reading(halfPastFive + 123456us, 0min)},
+                    IsoText{"2024-05-01T17:30:00.5", reading(halfPastFive + 500ms)},
+                    IsoText{"2024-02-29T23:59:59+14:00",
+                            reading(wallClock(2024y / February / 29, 23h, 59min, 59s), 14h)},
+                    IsoText{"", std::nullopt}, IsoText{"2024-05-01", std::nullopt},
+                    IsoText{"2024-05-01T17:30+0900", std::nullopt},
+                    IsoText{"2024-05-01 17:30:00+0900", std::nullopt},
+                    IsoText{"2024:05:01T17:30:00+0900", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00 +0900", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+9", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+090", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+09:0", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+1500", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+09:60", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00z", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00ZZ", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00+0900x", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00.+0900", std::nullopt},
+                    IsoText{"2024-05-01T17:30:00.12a", std::nullopt},
+                    IsoText{"2023-02-29T10:00:00Z", std::nullopt},
+                    IsoText{"0000-00-00T00:00:00Z", std::nullopt},
+                    IsoText{"2024-05-01T24:00:00Z", std::nullopt}));
+
 struct CutCase {
     const char* name;
     std::string whole;
@@ -228,10 +427,12 @@ std::vector<CutCase> cutCases()
     // IFD 0: its count, 5 entries (the last one points to the Exif directory).
     const std::size_t pointerEnd = 8 + 2 + 5 * 12;
     const std::string movie = Movie(since1904(clipMade));
+    const std::string appleMovie = Movie(since1904(clipMade), {.apple = AppleCreationDate{}});
     const std::string heif = Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4});
     return {{"Jpeg", Jpeg(tiff), exifSegmentEnd},
             {"Heif", heif, heif.size()},
             {"Mp4", movie, movie.size()},
+            {"Mp4WithAppleDate", appleMovie, appleMovie.size()},
             {"TiffRaw", tiff, pointerEnd}};
 }
 

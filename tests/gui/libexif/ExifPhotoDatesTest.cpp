@@ -4,10 +4,12 @@
 #include "core/state/RenameState.h"
 #include "support/PhotoFiles.h"
 #include "support/TempFolder.h"
+#include "support/TimeText.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sstream>
 
 #ifdef _WIN32
 #include "core/filesystem/ExtendedPath.h"
@@ -73,11 +75,37 @@ std::uint64_t since1904(sys_seconds moment)
 const WallClockTime taken = local_days{2024y / May / 1} + 12h + 34min + 56s + 250ms;
 const sys_seconds clipMade = sys_days{2024y / May / 1} + 12h + 34min + 56s;
 
-std::string cameraPhoto()
+// The Apple item's default value: half past five in Seoul, 08:30 UTC.
+const WallClockTime appleTaken = local_days{2024y / May / 1} + 17h + 30min;
+const Moment appleMoment = sys_days{2024y / May / 1} + 8h + 30min;
+
+std::string cameraPhoto(std::optional<std::string> offset = std::nullopt)
 {
     // A maker note as large as cameras write makes the EXIF block larger than the first read.
-    return Jpeg(CameraTiff({"2024:05:01 12:34:56", "25", 20000, ByteOrder::Intel})) +
+    return Jpeg(CameraTiff({.subSecTimeOriginal = "25",
+                            .makerNoteSize = 20000,
+                            .offsetTimeOriginal = std::move(offset)})) +
            std::string(300 * 1024, '\x33');
+}
+
+// A moment as UTC shows it.
+Moment utc(WallClockTime wallClock)
+{
+    return Moment{wallClock.time_since_epoch()};
+}
+
+// Failures read as times rather than as bytes.
+std::string describe(const std::optional<TimeTaken>& time)
+{
+    if (!time)
+        return "no time";
+    const auto show = [](auto moment) {
+        return TimeText(moment);
+    };
+    std::string text = show(time->moment) + " UTC, " + show(time->wallClock) + " on the clock";
+    if (time->zone)
+        text += " at UTC" + std::to_string(time->zone->count()) + "min";
+    return text;
 }
 
 struct NameCase {
@@ -97,7 +125,9 @@ TEST_P(PhotoOnDisk, IsReadUnderItsOwnName)
     TempFolder folder;
     folder.write(GetParam().name, cameraPhoto());
     ExifPhotoDates dates;
-    EXPECT_EQ(dates.dateTaken(FullPath(folder.text(), GetParam().name)), taken);
+    const auto time = dates.timeTaken(FullPath(folder.text(), GetParam().name));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->wallClock, taken);
 }
 
 std::vector<NameCase> names()
@@ -138,7 +168,9 @@ TEST(ExifPhotoDates, APhotoDeeperThanTheOldLimitIsRead)
     ::CloseHandle(file);
     ASSERT_TRUE(wrote);
 
-    EXPECT_EQ(ExifPhotoDates().dateTaken(photo), taken);
+    const auto time = ExifPhotoDates().timeTaken(photo);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->wallClock, taken);
 
     ::DeleteFileW(WideFromText(ExtendedLengthPath(photo)).c_str());
     while (folder.size() > root.text().size()) {
@@ -152,27 +184,120 @@ TEST_F(LocalZone, EveryKindIsReadFromDisk)
 {
     useZone("CST-8"); // China Standard Time, UTC+8
     const std::string tiff = CameraTiff({"2024:05:01 12:34:56", "25", 0, ByteOrder::Motorola});
+    const TimeTaken inChina{utc(taken - 8h), taken, std::nullopt};
     const struct {
         const char* label;
         std::u16string name;
         std::string bytes;
-        WallClockTime taken;
+        TimeTaken taken;
     } files[] = {
-        {"photo.jpg", u"photo.jpg", cameraPhoto(), taken},
-        {"photo.heic", u"photo.heic", Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4}), taken},
-        {"photo.dng", u"photo.dng", tiff + std::string(200000, '\0'), taken},
-        // A clip says when in UTC; the list shows it on the wall clock.
-        {"clip.mp4", u"clip.mp4", Movie(since1904(clipMade)),
-         local_days{2024y / May / 1} + 20h + 34min + 56s},
+        {"photo.jpg", u"photo.jpg", cameraPhoto(), inChina},
+        {"photo.heic", u"photo.heic", Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4}), inChina},
+        {"photo.dng", u"photo.dng", tiff + std::string(200000, '\0'), inChina},
+        {"photo.jpg with its offset",
+         u"offset.jpg",
+         cameraPhoto("+09:00"),
+         {utc(taken - 9h), taken, 9h}},
+        // A clip's header says when in UTC; the list shows it on the wall clock.
+        {"clip.mp4",
+         u"clip.mp4",
+         Movie(since1904(clipMade)),
+         {clipMade, local_days{2024y / May / 1} + 20h + 34min + 56s, std::nullopt}},
+        {"clip.mov from an iPhone",
+         u"clip.mov",
+         Movie(since1904(clipMade), {.withFtyp = false, .apple = AppleCreationDate{}}),
+         {appleMoment, appleTaken, 9h}},
     };
     TempFolder folder;
     ExifPhotoDates dates;
     for (const auto& file : files) {
         folder.write(file.name, file.bytes);
-        EXPECT_EQ(dates.dateTaken(FullPath(folder.text(), file.name)), file.taken)
-            << "a file named like " << file.label;
+        const auto time = dates.timeTaken(FullPath(folder.text(), file.name));
+        EXPECT_EQ(time, file.taken) << "a file named like " << file.label << " read as "
+                                    << describe(time) << ", expected " << describe(file.taken);
     }
 }
+
+struct ComputerZone {
+    const char* label;
+    const char* zone;
+    ZoneOffset offset; // on 2024-05-01
+};
+
+void PrintTo(const ComputerZone& zone, std::ostream* out)
+{
+    *out << zone.label;
+}
+
+class TakenInAnyZone : public LocalZone, public testing::WithParamInterface<ComputerZone> {};
+
+// What the file tells of its zone places it; the computer's zone places only what tells none.
+TEST_P(TakenInAnyZone, IsTheMomentTheFileTells)
+{
+    useZone(GetParam().zone);
+    const ZoneOffset here = GetParam().offset;
+    const struct {
+        const char* label;
+        std::string bytes;
+        TimeTaken taken;
+    } files[] = {
+        {"a photo with its offset", cameraPhoto("+09:00"), {utc(taken - 9h), taken, 9h}},
+        {"a photo without", cameraPhoto(), {utc(taken - here), taken, std::nullopt}},
+        {"a clip with Apple's item",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{}}),
+         {appleMoment, appleTaken, 9h}},
+        {"a clip with Apple's item in UTC",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.value = "2024-05-01T08:30:00Z"}}),
+         {appleMoment, appleTaken - 9h, 0min}},
+        {"a clip with Apple's item without offset",
+         Movie(since1904(clipMade), {.apple = AppleCreationDate{.value = "2024-05-01T17:30:00"}}),
+         {utc(appleTaken - here), appleTaken, std::nullopt}},
+        {"a clip with its header alone",
+         Movie(since1904(clipMade)),
+         {clipMade, WallClockTime{clipMade.time_since_epoch() + here}, std::nullopt}},
+    };
+    TempFolder folder;
+    ExifPhotoDates dates;
+    for (const auto& file : files) {
+        folder.write(u"file", file.bytes);
+        const auto time = dates.timeTaken(FullPath(folder.text(), u"file"));
+        EXPECT_EQ(time, file.taken)
+            << file.label << " read as " << describe(time) << ", expected " << describe(file.taken);
+    }
+}
+
+std::vector<ComputerZone> computerZones()
+{
+    std::vector<ComputerZone> cases = {
+        {"Utc", "UTC0", 0min},
+        {"China", "CST-8", 8h},
+        {"India", "IST-5:30", 5h + 30min},
+        {"Bolivia", "BOT4", -4h},
+    };
+#ifndef _WIN32
+    // New York in May keeps summer time, four hours behind UTC rather than five.
+    cases.push_back({"NewYorkSummer", "EST5EDT,M3.2.0,M11.1.0", -4h});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TakenInAnyZone, testing::ValuesIn(computerZones()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+#ifndef _WIN32
+// The computer's summer time is the rule of the day the photo was taken, not of today's.
+TEST_F(LocalZone, APhotoWithoutOffsetTakesTheComputersRuleOfItsDay)
+{
+    useZone("EST5EDT,M3.2.0,M11.1.0");
+    const WallClockTime winter = local_days{2024y / January / 15} + 9h + 500ms;
+    TempFolder folder;
+    folder.write(u"winter.jpg", Jpeg(CameraTiff({.dateTimeOriginal = "2024:01:15 09:00:00",
+                                                 .subSecTimeOriginal = "5"})));
+    const auto time = ExifPhotoDates().timeTaken(FullPath(folder.text(), u"winter.jpg"));
+    const std::optional<TimeTaken> expected = TimeTaken{utc(winter + 5h), winter, std::nullopt};
+    EXPECT_EQ(time, expected) << "read as " << describe(time);
+}
+#endif
 
 TEST(ExifPhotoDates, AFileThatCannotBeReadHasNoDate)
 {
@@ -180,13 +305,13 @@ TEST(ExifPhotoDates, AFileThatCannotBeReadHasNoDate)
     folder.makeFolder(u"folder.jpg");
     folder.write(u"empty.jpg");
     ExifPhotoDates dates;
-    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"missing.jpg")));
-    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"folder.jpg")));
-    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"empty.jpg")));
+    EXPECT_FALSE(dates.timeTaken(FullPath(folder.text(), u"missing.jpg")));
+    EXPECT_FALSE(dates.timeTaken(FullPath(folder.text(), u"folder.jpg")));
+    EXPECT_FALSE(dates.timeTaken(FullPath(folder.text(), u"empty.jpg")));
 #ifndef _WIN32
     // A pipe named like a photo: opening it must not wait for a writer that never comes.
     ASSERT_EQ(mkfifo(folder.pathOf(u"pipe.jpg").c_str(), 0600), 0);
-    EXPECT_FALSE(dates.dateTaken(FullPath(folder.text(), u"pipe.jpg")));
+    EXPECT_FALSE(dates.timeTaken(FullPath(folder.text(), u"pipe.jpg")));
 #endif
 }
 
