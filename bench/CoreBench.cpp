@@ -219,9 +219,10 @@ void clearAll(benchmark::State& state, std::size_t count)
     }
 }
 
-void applyNamePreview(benchmark::State& state, std::size_t count)
+void applyNamePreview(benchmark::State& state, std::size_t count, bool sharedNumbers)
 {
     RenameState renameState = chosenState(count);
+    SetShareShotNumbers(renameState, sharedNumbers);
     bool longer = false;
     for (auto _ : state) {
         // One keystroke: a character typed, then taken back.
@@ -443,7 +444,13 @@ void registerAll()
         add("Moves/MoveSelectedUp" + at, moveUp, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/MoveSelectedDown" + at, moveDown, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/ClearAll" + at, clearAll, count)->UseManualTime()->MinTime(0.1)->Repetitions(5);
-        add("Preview/ApplyNamePreview" + at, applyNamePreview, count)->MinTime(0.1)->Repetitions(5);
+        // Shared numbers beside each file its own, on the same names.
+        add("Preview/ApplyNamePreview" + at, applyNamePreview, count, false)
+            ->MinTime(0.1)
+            ->Repetitions(5);
+        add("Preview/ApplyNamePreview(shared numbers)" + at, applyNamePreview, count, true)
+            ->MinTime(0.1)
+            ->Repetitions(5);
         add("Preview/PlanRename" + at, planRename, count)->MinTime(0.1)->Repetitions(5);
     }
 }

@@ -5,7 +5,10 @@
 //                                                    and in Text4 (替换) with COUNT chosen
 //                                                    entries (on the wall, and "-thread": the
 //                                                    window thread's processor time), and ">>"
-//                                                    with COUNT candidates (the same two)
+//                                                    with COUNT candidates (the same two);
+//                                                    the keystroke in Text2 again with
+//                                                    同名文件共用编号 checked
+//                                                    ("window-keystroke-shared")
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -23,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -122,6 +127,27 @@ void sendKey(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
+// Chooses an entry of 列表2's right-click menu with the keyboard, as a user would.
+void chooseFromListMenu(QAbstractItemView* view, const char* entry)
+{
+    auto* poll = new QTimer(view);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, entry] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (menu == nullptr || !menu->isVisible())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            menu->setActiveAction(menu->findChild<QAction*>(QString::fromLatin1(entry)));
+            sendKey(menu, Qt::Key_Return, QString());
+            return;
+        }
+    });
+    poll->start();
+    emit view->customContextMenuRequested(view->viewport()->rect().center());
+}
+
 int lists(int argc, char** argv, std::size_t count, int repeats)
 {
     QApplication application(argc, argv);
@@ -207,6 +233,14 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
         std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
         return 1;
     }
+    // The same keystroke with the files of a shot sharing one number.
+    chooseFromListMenu(chosenView, "ShareShotNumbers");
+    QCoreApplication::processEvents();
+    if (!window.state().ShareShotNumbers) {
+        std::fputs("window bench: 同名文件共用编号 could not be checked\n", stderr);
+        return 1;
+    }
+    const Keystroke sharedKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     suffixOption->click();
     QCoreApplication::processEvents();
     const Keystroke suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
@@ -216,6 +250,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
     const std::pair<const char*, Keystroke> keys[] = {
         {"window-keystroke", prefixKey},
+        {"window-keystroke-shared", sharedKey},
         {"window-keystroke-suffix", suffixKey},
         {"window-keystroke-replace", replaceKey},
     };

@@ -3,6 +3,7 @@
 #include "core/state/RenameState.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace quorvane {
 
@@ -20,12 +21,21 @@ inline EntryList Paths(const PathList& list)
     return paths;
 }
 
-// The companions are parallel to the chosen list.
+// The companions are parallel to the chosen list; while shots share numbers, the shot
+// companions group the files as they are found afresh.
 inline void ExpectParallel(const RenameState& state)
 {
     ASSERT_EQ(state.OldPathList.size(), state.ChosenList.size());
     ASSERT_EQ(state.ExtensionList.size(), state.ChosenList.size());
     ASSERT_EQ(state.BaseList.size(), state.ChosenList.size());
+    if (!state.ShareShotNumbers) {
+        ASSERT_TRUE(state.ShotList.empty());
+        return;
+    }
+    RenameState fresh = state;
+    DeriveShots(fresh);
+    ASSERT_EQ(state.ShotList, fresh.ShotList);
+    ASSERT_EQ(state.SidecarInfixList, fresh.SidecarInfixList);
 }
 
 // The companions describe `names` (the chosen files), position by position.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <vector>
 
 namespace quorvane {
 
@@ -25,11 +27,21 @@ void appendNumber(std::u16string& text, std::size_t number, int width)
 }
 
 void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
-                      const NumberFormat& format)
+                      std::size_t ordinal, const NumberFormat& format)
 {
     text.append(state.NewNameText);
-    appendNumber(text, format.start + position, format.digits);
+    appendNumber(text, format.start + ordinal, format.digits);
+    // Most lists hold no sidecar of another chosen file.
+    if (state.SidecarInfixList.units() != 0)
+        text.append(entryAt(state.SidecarInfixList, position));
     text.append(entryAt(state.ExtensionList, position));
+}
+
+// With shared numbers the numbers count shots: the shots are numbered in the list's order, so
+// a file whose shot has a number already takes that number.
+bool sharesNumbers(const RenameState& state)
+{
+    return state.ShareShotNumbers && state.ShotList.size() == state.ChosenList.size();
 }
 
 } // namespace
@@ -38,10 +50,11 @@ void ApplyNamePreview(RenameState& state)
 {
     state.ChosenColour = PreviewColour;
     const std::size_t count = state.ChosenList.size();
+    const bool shared = sharesNumbers(state);
     for (std::size_t i = 0; i < count; ++i) {
         std::u16string& entry = state.ChosenList[i];
         entry.clear(); // keeps the entry's buffer: no allocation per key
-        appendPrefixName(entry, state, i, state.Numbering);
+        appendPrefixName(entry, state, i, shared ? state.ShotList[i] : i, state.Numbering);
     }
 }
 
@@ -49,8 +62,21 @@ std::u16string PrefixName(const RenameState& state, std::size_t position,
                           const NumberFormat& format)
 {
     std::u16string name;
-    appendPrefixName(name, state, position, format);
+    appendPrefixName(name, state, position,
+                     sharesNumbers(state) && position < state.ShotList.size()
+                         ? state.ShotList[position]
+                         : position,
+                     format);
     return name;
+}
+
+void SetShareShotNumbers(RenameState& state, bool share)
+{
+    if (share == state.ShareShotNumbers)
+        return;
+    state.ShareShotNumbers = share;
+    DeriveShots(state);
+    PreviewAfterMove(state);
 }
 
 void SetNumberFormat(RenameState& state, NumberFormat format)

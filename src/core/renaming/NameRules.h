@@ -16,6 +16,10 @@ std::u16string PrefixName(const RenameState& state, std::size_t position,
 // Sets the number format (within its bounds); the preview numbers the entries again.
 void SetNumberFormat(RenameState& state, NumberFormat format);
 
+// Turns shared numbers for the files of one shot on or off; the preview numbers the entries
+// again.
+void SetShareShotNumbers(RenameState& state, bool share);
+
 // After a move the Prefix preview runs again, so that the running numbers follow the list's
 // order and the run gives the names the list shows. Elsewhere the moves show the files' names.
 void PreviewAfterMove(RenameState& state);

@@ -416,6 +416,8 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
     state.ExtensionList.release();
     state.OldPathList.release();
     state.BaseList.release();
+    std::vector<std::uint32_t>().swap(state.ShotList);
+    state.SidecarInfixList.release();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);

@@ -109,6 +109,8 @@ void StartLoad(RenameState& state)
     state.ExtensionList.clear();
     state.CandidateList.clear();
     state.BaseList.clear();
+    state.ShotList.clear();
+    state.SidecarInfixList.clear();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     state.CandidateColour = Black;

@@ -26,6 +26,7 @@ void deriveAfterExtensionsEmptied(RenameState& state)
     DeriveExtensions(state);
     DeriveOldPaths(state);
     DeriveBases(state);
+    DeriveShots(state);
 }
 
 // Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
@@ -51,8 +52,13 @@ void moveChosenThenCandidate(RenameState& state, int step)
 {
     restoreFileNames(state);
     TextList* const companions[] = {&state.OldPathList.names(), &state.ExtensionList,
-                                    &state.BaseList};
+                                    &state.BaseList, &state.SidecarInfixList};
+    const Selection chosenBefore = state.ChosenSelection;
     moveSelected(state.ChosenList, state.ChosenSelection, step, companions);
+    if (chosenBefore != state.ChosenSelection && state.ShotList.size() == state.ChosenList.size()) {
+        std::swap(state.ShotList[*chosenBefore], state.ShotList[*state.ChosenSelection]);
+        RenumberShots(state);
+    }
     moveSelected(state.CandidateList, state.CandidateSelection, step);
 }
 
@@ -114,6 +120,7 @@ void MoveAllToCandidates(RenameState& state)
     state.BaseList.clear();
     DeriveExtensions(state);
     DeriveOldPaths(state);
+    DeriveShots(state);
 }
 
 void MoveSelectedUp(RenameState& state)
@@ -132,6 +139,8 @@ void ClearAll(RenameState& state)
     state.OldPathList.clear();
     state.ExtensionList.clear();
     state.BaseList.clear();
+    state.ShotList.clear();
+    state.SidecarInfixList.clear();
     state.ChosenSelection.reset();
     state.FolderPath.clear();
     // Emptying a typed new name is a change of it, and its preview of the now empty list
@@ -163,9 +172,18 @@ void ReorderChosen(RenameState& state, std::span<const std::size_t> order)
         return;
     restoreFileNames(state);
     permute(state.ChosenList, order);
-    for (TextList* list : {&state.OldPathList.names(), &state.ExtensionList, &state.BaseList}) {
+    for (TextList* list : {&state.OldPathList.names(), &state.ExtensionList, &state.BaseList,
+                           &state.SidecarInfixList}) {
         if (list->size() == order.size())
             list->permute(order);
+    }
+    if (state.ShotList.size() == order.size()) {
+        std::vector<std::uint32_t> shots;
+        shots.reserve(order.size());
+        for (const std::size_t from : order)
+            shots.push_back(state.ShotList[from]);
+        state.ShotList.swap(shots);
+        RenumberShots(state);
     }
     if (state.ChosenSelection) {
         const auto at = std::find(order.begin(), order.end(), *state.ChosenSelection);

@@ -1,6 +1,7 @@
 #include "core/state/RenameState.h"
 
 #include "core/filesystem/PathSeparator.h"
+#include "core/state/Shots.h"
 
 namespace quorvane {
 
@@ -78,6 +79,38 @@ void RederiveCompanions(RenameState& state)
     DeriveExtensions(state);
     DeriveOldPaths(state);
     DeriveBases(state);
+    DeriveShots(state);
+}
+
+void DeriveShots(RenameState& state)
+{
+    state.ShotList.clear();
+    state.SidecarInfixList.clear();
+    if (!state.ShareShotNumbers || state.OldPathList.size() != state.ChosenList.size())
+        return;
+    const TextList& names = state.OldPathList.names();
+    Shots shots = FindShots(names, state.Naming.comparesFolded());
+    state.ShotList = std::move(shots.shotOf);
+    // A sidecar of a sidecar (a.JPG.xmp.bak) keeps both extensions in front of its own.
+    std::u16string infix;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        infix.clear();
+        for (std::uint32_t of = shots.sidecarOf[i]; of != Shots::none; of = shots.sidecarOf[of])
+            infix.insert(0, ExtensionOf(names[of]));
+        state.SidecarInfixList.push_back(infix);
+    }
+}
+
+void RenumberShots(RenameState& state)
+{
+    std::vector<std::uint32_t> renumbered(state.ShotList.size(), Shots::none);
+    std::uint32_t next = 0;
+    for (std::uint32_t& shot : state.ShotList) {
+        std::uint32_t& number = renumbered[shot];
+        if (number == Shots::none)
+            number = next++;
+        shot = number;
+    }
 }
 
 } // namespace quorvane

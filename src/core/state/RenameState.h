@@ -107,6 +107,14 @@ struct RenameState {
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
     NumberFormat Numbering;
+    // Whether the files of one shot share one running number, each keeping its extension.
+    bool ShareShotNumbers = false;
+    // Companions kept only while ShareShotNumbers is on: for each chosen position its shot,
+    // numbered 0, 1, … in the order the shots first appear in the list, and for a sidecar named
+    // after another chosen file's whole name, the part of that file's new name after the number,
+    // which the sidecar's new name keeps in front of its own extension (".JPG" for IMG_1.JPG.xmp).
+    std::vector<std::uint32_t> ShotList;
+    TextList SidecarInfixList;
     std::u16string NewSuffixText;
     std::u16string FindText;
     std::u16string ReplaceText;
@@ -125,5 +133,9 @@ void DeriveOldPaths(RenameState& state);
 void DeriveExtensions(RenameState& state); // appends: callers empty ExtensionList first
 void DeriveBases(RenameState& state);
 void RederiveCompanions(RenameState& state);
+// The shot companions from OldPathList, or none while ShareShotNumbers is off.
+void DeriveShots(RenameState& state);
+// After the chosen entries changed places: the shots numbered again in the list's order.
+void RenumberShots(RenameState& state);
 
 } // namespace quorvane

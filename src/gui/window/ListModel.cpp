@@ -50,6 +50,32 @@ QColor qColour(Colour colour)
 
 } // namespace
 
+QString PlacedByText(const PlacedBy& placed)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(placed.wallClock);
+    const year_month_day date{day};
+    const hh_mm_ss time{floor<seconds>(placed.wallClock - day)};
+    QString text = placed.kind == PlacedBy::Kind::Taken ? QStringLiteral("拍摄于 ")
+                                                        : QStringLiteral("修改于 ");
+    text += QStringLiteral("%1-%2-%3 %4:%5:%6")
+                .arg(int(date.year()), 4, 10, QLatin1Char('0'))
+                .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
+                .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
+                .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
+                .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
+                .arg(time.seconds().count(), 2, 10, QLatin1Char('0'));
+    if (placed.zone) {
+        const auto offset = placed.zone->count();
+        const auto magnitude = offset < 0 ? -offset : offset;
+        text += QStringLiteral(" (UTC%1%2:%3)")
+                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+                    .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
 ListModel::ListModel(const EntryList& entries, const ListColour& colour, QObject* parent)
     : QAbstractListModel(parent), m_entries(entries), m_colour(colour)
 {
@@ -60,6 +86,11 @@ void ListModel::showPlan(const RenameState& state, const RenamePlan& plan)
 {
     m_state = &state;
     m_plan = &plan;
+}
+
+void ListModel::showPlacements(const Placements& placements)
+{
+    m_placements = &placements;
 }
 
 void ListModel::followPalette(const QPalette& palette)
@@ -146,6 +177,22 @@ QString ListModel::planTip(int row, Verdict verdict) const
     return tip;
 }
 
+QString ListModel::toolTip(int row) const
+{
+    const auto position = static_cast<std::size_t>(row);
+    QString tip;
+    if (const Verdict* verdict = verdictAt(row))
+        tip = planTip(row, *verdict);
+    else
+        tip = shownName(position);
+    if (m_placements != nullptr && !m_placements->empty() && m_state != nullptr) {
+        const auto placed = m_placements->find(std::u16string(fileName(position)));
+        if (placed != m_placements->end())
+            tip += QLatin1Char('\n') + PlacedByText(placed->second);
+    }
+    return tip;
+}
+
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 ||
@@ -158,9 +205,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return foreground(row);
     case Qt::ToolTipRole:
-        if (const Verdict* verdict = verdictAt(index.row()))
-            return planTip(index.row(), *verdict);
-        return shownName(row);
+        return toolTip(index.row());
     case Qt::DecorationRole:
         if (const Verdict* verdict = verdictAt(index.row())) {
             if (IsFailure(*verdict))

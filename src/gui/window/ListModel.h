@@ -1,14 +1,23 @@
 #pragma once
 
 #include "core/renaming/RenamePlan.h"
+#include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QIcon>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quorvane {
+
+// The time that placed each chosen file in the last sort by time, by the file's name.
+using Placements = std::unordered_map<std::u16string, PlacedBy>;
+
+// "拍摄于 2024-05-01 18:10:00 (UTC+09:00)", or "修改于 2024-07-20 10:00:00".
+QString PlacedByText(const PlacedBy& placed);
 
 // One list of RenameState as the view sees it, in the list's colour, each entry's whole text
 // as its tooltip. The model only reads the state; the window tells it when the list has
@@ -27,6 +36,9 @@ public:
 
     // Shows the plan of the run made from `state`; both outlive the model.
     void showPlan(const RenameState& state, const RenamePlan& plan);
+    // Adds to each entry's tooltip the time that placed its file, where `placements` has one;
+    // it outlives the model.
+    void showPlacements(const Placements& placements);
     // The palette of the list that shows the model, whose background the colours must suit.
     void followPalette(const QPalette& palette);
 
@@ -47,11 +59,13 @@ private:
     QVariant foreground(std::size_t row) const;
     QVariant listColour() const;
     QString planTip(int row, Verdict verdict) const;
+    QString toolTip(int row) const;
 
     const EntryList& m_entries;
     const ListColour& m_colour;
     const RenameState* m_state = nullptr;
     const RenamePlan* m_plan = nullptr;
+    const Placements* m_placements = nullptr;
     QColor m_background;
     QColor m_preview;
     QIcon m_unchangedMark;

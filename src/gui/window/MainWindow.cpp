@@ -165,6 +165,7 @@ void MainWindow::buildControls()
     m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
     m_chosenModel = new ListModel(m_state.ChosenList, m_state.ChosenColour, this);
     m_chosenModel->showPlan(m_state, m_plan);
+    m_chosenModel->showPlacements(m_placements);
     m_candidateView->setModel(m_candidateModel);
     m_chosenView->setModel(m_chosenModel);
     m_chosenView->setItemDelegate(new MarkDelegate(m_chosenView));
@@ -279,6 +280,7 @@ void MainWindow::connectControls()
     onClick("Command6", [this] { moveEntries(&MoveSelectedToCandidates); });
     onClick("Command7", [this] { moveEntries(&MoveAllToCandidates); });
     onClick("Command8", [this] {
+        m_placements.clear();
         changeLists([this] { ClearAll(m_state); });
         showTexts();
     });
@@ -390,6 +392,7 @@ void MainWindow::refreshFolder()
 void MainWindow::loadFolder()
 {
     // The lists are emptied and shown so before the scan, which may repaint them while it runs.
+    m_placements.clear();
     changeLists([this] { StartLoad(m_state); });
     std::error_code error;
     changeListsAcrossDialogs([this, &error] {
@@ -408,6 +411,7 @@ void MainWindow::runRename()
         RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
         if (!report.ran)
             return;
+        m_placements.clear(); // the names they were kept by are gone
         // One level of undo: the newest run that renamed something, or nothing.
         if (report.count(RenameOutcome::Renamed) > 0)
             m_lastRun = std::move(report);
@@ -426,6 +430,7 @@ void MainWindow::undoLastRun()
             UndoLastRun(m_state, m_fileSystem, m_desktop, lastRun, &progress);
         if (!report.ran)
             return;
+        m_placements.clear();
         // A stopped undo leaves the renames it did not reach to undo still.
         RenameReport left = LeftToUndo(lastRun, report);
         if (left.ran)
@@ -472,6 +477,10 @@ void MainWindow::showListMenu(ListView* view, const QPoint& position)
         add(sort, "SortReversed", QStringLiteral("倒序"), [this] { reverseChosen(); });
         add(&menu, "NumberFormatAction", QStringLiteral("编号格式…"),
             [this] { chooseNumberFormat(); });
+        QAction* shared = add(&menu, "ShareShotNumbers", QStringLiteral("同名文件共用编号"),
+                              [this] { toggleSharedShotNumbers(); });
+        shared->setCheckable(true);
+        shared->setChecked(m_state.ShareShotNumbers);
     }
     QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
     for (const auto& [action, operation] : entries) {
@@ -484,9 +493,21 @@ void MainWindow::sortChosen(ChosenOrder order)
 {
     changeListsAcrossDialogs([this, order] {
         ProgressDialogReporter progress(this, m_clock);
-        if (SortChosen(m_state, order, m_fileSystem, m_photoDates, &progress))
-            PreviewAfterMove(m_state);
+        std::vector<std::optional<PlacedBy>> placedBy;
+        if (!SortChosen(m_state, order, m_fileSystem, m_photoDates, &progress, &placedBy))
+            return;
+        m_placements.clear();
+        for (std::size_t i = 0; i < placedBy.size(); ++i) {
+            if (placedBy[i])
+                m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
+        }
+        PreviewAfterMove(m_state);
     });
+}
+
+void MainWindow::toggleSharedShotNumbers()
+{
+    changeLists([this] { SetShareShotNumbers(m_state, !m_state.ShareShotNumbers); });
 }
 
 void MainWindow::reverseChosen()

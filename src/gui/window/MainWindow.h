@@ -7,6 +7,7 @@
 #include "core/renaming/RenameRun.h"
 #include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
+#include "gui/window/ListModel.h"
 
 #include <QWidget>
 #include <optional>
@@ -67,6 +68,7 @@ private:
     void reverseChosen();
     void moveChosenEntry(int from, int to);
     void chooseNumberFormat();
+    void toggleSharedShotNumbers();
     void dropItems(const std::vector<std::u16string>& items);
     // The last folder among dropped or given paths; empty when there is none.
     std::u16string lastFolderAmong(const std::vector<std::u16string>& items);
@@ -98,6 +100,8 @@ private:
     RenameState m_state;
     RenamePlan m_plan;
     std::optional<RenameReport> m_lastRun;
+    // What placed each chosen file in the last sort by time, for its tooltip.
+    Placements m_placements;
 
     ListView* m_candidateView = nullptr; // List4
     ListView* m_chosenView = nullptr;    // List1

@@ -110,6 +110,85 @@ TEST(Preview, NumberFormatRenumbersAtOnceAndStaysWithinItsBounds)
     EXPECT_EQ(state.Numbering, (NumberFormat{0, 1}));
 }
 
+struct SharedCase {
+    const char* what;
+    EntryList files; // in the list's order
+    NumberFormat format;
+    EntryList previewed;
+};
+
+class SharedNumbers : public testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedNumbers, CountShotsNotFiles)
+{
+    const SharedCase& test = GetParam();
+    RenameState state = chosen(test.files);
+    SetNumberFormat(state, test.format);
+    SetShareShotNumbers(state, true);
+    SetNewNameText(state, u"trip");
+    EXPECT_EQ(state.ChosenList, test.previewed) << test.what;
+    EXPECT_EQ(PrefixName(state, test.files.size() - 1, test.format), test.previewed.back());
+
+    SetShareShotNumbers(state, false); // each file its own number again, at once
+    for (std::size_t i = 0; i < test.files.size(); ++i)
+        EXPECT_EQ(state.ChosenList[i], PrefixName(state, i, test.format));
+    EXPECT_TRUE(state.ShotList.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, SharedNumbers,
+    testing::Values(
+        SharedCase{
+            "a trip: a raw pair, a clip, a Live Photo with its edit",
+            {u"P1.CR2", u"P1.JPG", u"V3.mp4", u"P2.HEIC", u"P2.MOV", u"P2.AAE"},
+            {},
+            {u"trip1.CR2", u"trip1.JPG", u"trip2.mp4", u"trip3.HEIC", u"trip3.MOV", u"trip3.AAE"}},
+        SharedCase{
+            "a sidecar takes its file's whole new name",
+            {u"IMG_3.JPG", u"IMG_4.JPG", u"IMG_4.JPG.xmp", u"IMG_4.NEF", u"IMG_4.xmp"},
+            {4, 3},
+            {u"trip004.JPG", u"trip005.JPG", u"trip005.JPG.xmp", u"trip005.NEF", u"trip005.xmp"}},
+        SharedCase{"a sidecar of a sidecar, and one whose file is not chosen",
+                   {u"a.JPG", u"a.JPG.xmp", u"a.JPG.xmp.bak", u"c.JPG.xmp"},
+                   {},
+                   {u"trip1.JPG", u"trip1.JPG.xmp", u"trip1.JPG.xmp.bak", u"trip2.xmp"}},
+        SharedCase{"a shot split by the list's order keeps its first number",
+                   {u"a.JPG", u"b.JPG", u"a.NEF", u"c.JPG", u"b.NEF"},
+                   {},
+                   {u"trip1.JPG", u"trip2.JPG", u"trip1.NEF", u"trip3.JPG", u"trip2.NEF"}},
+        SharedCase{"names without a dot",
+                   {u"README", u"README.txt", u"NOTES"},
+                   {},
+                   {u"trip1", u"trip1.txt", u"trip2"}}));
+
+TEST(SharedNumbers, FollowTheMovesAndLastOverTheFolder)
+{
+    RenameState state;
+    state.FolderPath = u"work";
+    state.CandidateList = {u"a.JPG", u"a.NEF", u"b.JPG", u"b.NEF"};
+    SetShareShotNumbers(state, true);
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"t");
+    ASSERT_EQ(state.ChosenList, (EntryList{u"t1.JPG", u"t1.NEF", u"t2.JPG", u"t2.NEF"}));
+
+    // b.JPG goes up past a.NEF: b now comes second, and keeps its number with b.NEF.
+    state.ChosenSelection = 2;
+    MoveSelectedUp(state);
+    PreviewAfterMove(state);
+    EXPECT_EQ(state.ChosenList, (EntryList{u"t1.JPG", u"t2.JPG", u"t1.NEF", u"t2.NEF"}));
+    ReverseChosen(state);
+    PreviewAfterMove(state);
+    EXPECT_EQ(state.ChosenList, (EntryList{u"t1.NEF", u"t2.NEF", u"t1.JPG", u"t2.JPG"}));
+    state.ChosenSelection = 0;
+    MoveSelectedToCandidates(state);
+    PreviewAfterMove(state);
+    EXPECT_EQ(state.ChosenList, (EntryList{u"t1.NEF", u"t2.JPG", u"t1.JPG"}));
+
+    ClearAll(state);
+    EXPECT_TRUE(state.ShareShotNumbers); // for as long as the window lasts
+    EXPECT_TRUE(state.ShotList.empty());
+}
+
 TEST(Preview, RunsOnlyWhenTheNewNameChanges)
 {
     RenameState state = chosen({u"a.jpg"});

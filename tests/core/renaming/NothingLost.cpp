@@ -81,6 +81,11 @@ char16_t otherCase(char16_t unit)
 std::u16string awkwardName(Random& random, const std::vector<std::u16string>& made, bool posixNames)
 {
     const std::u16string n = number(1 + below(random, 8));
+    if (oneIn(random, 4)) { // the files of one shot: a raw and its JPEG, a clip, sidecars
+        static const std::u16string kinds[] = {u".JPG", u".NEF",     u".MOV", u".AAE",
+                                               u".xmp", u".JPG.xmp", u".jpg", u""};
+        return u"IMG_" + n + kinds[below(random, std::size(kinds))];
+    }
     switch (below(random, posixNames ? 14 : 12)) {
     case 0:
         return u"f" + n + u".txt";
@@ -246,6 +251,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
     RenameState state;
     state.FolderPath = FullPath(root.text(), u"work");
     LoadFolder(state, fs);
+    SetShareShotNumbers(state, oneIn(random, 2));
     ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
     ASSERT_EQ(state.Naming,
               (FolderNaming{medium.foldsCase, medium.windowsNames, medium.walksNames}));

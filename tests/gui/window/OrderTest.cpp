@@ -198,11 +198,13 @@ private slots:
             fileSystem.addFile(folder, name, std::string(name, name + 4));
             fileSystem.setModified(pathOf(name), sys_days(2024y / June / 1));
         }
-        harness.photoDates.taken = {{pathOf(u"DSC_0001.JPG"), taken(10)},
-                                    {pathOf(u"DSC_0002.JPG"), taken(12)},
-                                    {pathOf(u"IMG_0001.JPG"), taken(11)},
-                                    {pathOf(u"IMG_0002.JPG"), taken(9)},
-                                    {pathOf(u"clip.mp4"), taken(11, 30)}};
+        for (const auto& [name, at] :
+             std::map<std::u16string, WallClockTime>{{u"DSC_0001.JPG", taken(10)},
+                                                     {u"DSC_0002.JPG", taken(12)},
+                                                     {u"IMG_0001.JPG", taken(11)},
+                                                     {u"IMG_0002.JPG", taken(9)},
+                                                     {u"clip.mp4", taken(11, 30)}})
+            harness.photoDates.setTaken(pathOf(name), at);
         fileSystem.setModified(pathOf(u"note.txt"),
                                sys_days(2024y / May / 1) + hours(10) + minutes(30));
         harness.choose(folder);
@@ -343,6 +345,92 @@ private slots:
         chooseFromMenu(harness, "NumberFormatAction");
         QCOMPARE(digitsShown, 3);
         QCOMPARE(harness.entries("List1"), (QStringList{"trip000.jpg", "trip001.jpg"}));
+    }
+
+    // A trip on two clocks: here is Shanghai, the phone was in Seoul. The files of one shot
+    // keep together and, once 同名文件共用编号 is checked, one number.
+    void aShotsFilesShareOneNumberAndSayWhatPlacedThem()
+    {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        harness.photoDates.zone = hours(8);
+        const auto at = [](int hour, int minute = 0) {
+            return local_days(2024y / May / 1) + hours(hour) + minutes(minute);
+        };
+        for (const char16_t* name :
+             {u"P1.CR2", u"P1.JPG", u"P2.AAE", u"P2.HEIC", u"P2.MOV", u"V3.mp4", u"zz.txt"}) {
+            fileSystem.addFile(folder, name, std::string(name, name + 6));
+            fileSystem.setModified(pathOf(name), sys_days(2024y / June / 1));
+        }
+        harness.photoDates.setTaken(pathOf(u"P1.CR2"), at(16));
+        harness.photoDates.setTaken(pathOf(u"P1.JPG"), at(16));
+        harness.photoDates.setTaken(pathOf(u"P2.HEIC"), at(17, 30), hours(9));
+        harness.photoDates.setTaken(pathOf(u"V3.mp4"), at(16, 10));
+        // 02:00 UTC: 10:00 on Shanghai's clock, before every photo.
+        fileSystem.setModified(pathOf(u"zz.txt"), sys_days(2024y / May / 1) + hours(2));
+        harness.choose(folder);
+        harness.click("Command4");
+        chooseFromMenu(harness, "SortByDateTaken");
+        QCOMPARE(harness.entries("List1"), (QStringList{"zz.txt", "P1.CR2", "P1.JPG", "V3.mp4",
+                                                        "P2.AAE", "P2.HEIC", "P2.MOV"}));
+
+        const QAbstractItemModel* model = harness.view("List1")->model();
+        const auto tipOf = [model](int row) {
+            return model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+        };
+        QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n修改于 2024-05-01 10:00:00")),
+                 qPrintable(tipOf(0)));
+        QVERIFY2(tipOf(1).endsWith(QStringLiteral("\n拍摄于 2024-05-01 16:00:00")),
+                 qPrintable(tipOf(1)));
+        // The edit has no time of its own: its photo's places it.
+        QVERIFY2(tipOf(4).endsWith(QStringLiteral("\n拍摄于 2024-05-01 17:30:00 (UTC+09:00)")),
+                 qPrintable(tipOf(4)));
+
+        QStringList afterNumberFormat;
+        bool checkable = false;
+        bool checked = true;
+        withListMenu(harness, "List1", [&](QMenu* menu) {
+            QAction* shared = menu->findChild<QAction*>(QStringLiteral("ShareShotNumbers"));
+            QVERIFY(shared != nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto numberFormat =
+                actions.indexOf(menu->findChild<QAction*>(QStringLiteral("NumberFormatAction")));
+            for (auto i = numberFormat; i < actions.size(); ++i)
+                afterNumberFormat << actions[i]->text();
+            checkable = shared->isCheckable();
+            checked = shared->isChecked();
+        });
+        QCOMPARE(afterNumberFormat, (QStringList{"编号格式…", "同名文件共用编号"}));
+        QVERIFY(checkable);
+        QVERIFY(!checked); // off until the user checks it
+
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("day"));
+        QCOMPARE(harness.entries("List1"),
+                 (QStringList{"day1.txt", "day2.CR2", "day3.JPG", "day4.mp4", "day5.AAE",
+                              "day6.HEIC", "day7.MOV"}));
+        chooseFromMenu(harness, "ShareShotNumbers");
+        QCOMPARE(harness.entries("List1"),
+                 (QStringList{"day1.txt", "day2.CR2", "day2.JPG", "day3.mp4", "day4.AAE",
+                              "day4.HEIC", "day4.MOV"}));
+        QVERIFY2(tipOf(2).startsWith(QStringLiteral("P1.JPG → day2.JPG")), qPrintable(tipOf(2)));
+
+        harness.click("Command3");
+        for (const auto& [renamed, content] :
+             std::map<std::u16string, std::string>{{u"day2.CR2", "P1.CR2"},
+                                                   {u"day2.JPG", "P1.JPG"},
+                                                   {u"day3.mp4", "V3.mp4"},
+                                                   {u"day4.AAE", "P2.AAE"},
+                                                   {u"day4.HEIC", "P2.HEI"},
+                                                   {u"day4.MOV", "P2.MOV"}})
+            QCOMPARE(fileSystem.content(pathOf(renamed)), content);
+        // The names the tooltips were kept by are gone, and so are the lines.
+        QVERIFY(!tipOf(0).contains(QStringLiteral("于 2024")));
+        withListMenu(harness, "List1", [&](QMenu* menu) {
+            checked = menu->findChild<QAction*>(QStringLiteral("ShareShotNumbers"))->isChecked();
+        });
+        QVERIFY(checked); // as long as the window lasts
     }
 
     void dragInsideListTwoMovesTheEntryAndRenumbers()
