@@ -219,10 +219,25 @@ void clearAll(benchmark::State& state, std::size_t count)
     }
 }
 
-void applyNamePreview(benchmark::State& state, std::size_t count, bool sharedNumbers)
+enum class Numbers { Sequence, SharedBySequence, TimeTaken };
+
+void applyNamePreview(benchmark::State& state, std::size_t count, Numbers numbers)
 {
     RenameState renameState = chosenState(count);
-    SetShareShotNumbers(renameState, sharedNumbers);
+    SetShareShotNumbers(renameState, numbers == Numbers::SharedBySequence);
+    if (numbers == Numbers::TimeTaken) {
+        // A stamp a file, every tenth taken in the same second as the one before.
+        for (std::size_t i = 0; i < count; ++i) {
+            FileStamp stamp;
+            stamp.known = stamp.taken = true;
+            const std::string second = std::to_string(100000 + i - i / 10);
+            stamp.text = u"20240501_" + std::u16string(second.begin(), second.end());
+            renameState.Stamps.emplace(renameState.OldPathList.name(i), std::move(stamp));
+        }
+        NumberFormat byTime;
+        byTime.kind = NumberingKind::TimeTaken;
+        SetNumberFormat(renameState, byTime);
+    }
     bool longer = false;
     for (auto _ : state) {
         // One keystroke: a character typed, then taken back.
@@ -445,10 +460,15 @@ void registerAll()
         add("Moves/MoveSelectedDown" + at, moveDown, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/ClearAll" + at, clearAll, count)->UseManualTime()->MinTime(0.1)->Repetitions(5);
         // Shared numbers beside each file its own, on the same names.
-        add("Preview/ApplyNamePreview" + at, applyNamePreview, count, false)
+        add("Preview/ApplyNamePreview" + at, applyNamePreview, count, Numbers::Sequence)
             ->MinTime(0.1)
             ->Repetitions(5);
-        add("Preview/ApplyNamePreview(shared numbers)" + at, applyNamePreview, count, true)
+        add("Preview/ApplyNamePreview(shared numbers)" + at, applyNamePreview, count,
+            Numbers::SharedBySequence)
+            ->MinTime(0.1)
+            ->Repetitions(5);
+        add("Preview/ApplyNamePreview(time taken)" + at, applyNamePreview, count,
+            Numbers::TimeTaken)
             ->MinTime(0.1)
             ->Repetitions(5);
         add("Preview/PlanRename" + at, planRename, count)->MinTime(0.1)->Repetitions(5);

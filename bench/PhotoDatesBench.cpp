@@ -3,10 +3,14 @@
 // with the cache dropped first.
 
 #include "FileSets.h"
+#include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
+#include "core/renaming/TimeStamps.h"
+#include "core/state/ListMoves.h"
 #include "gui/libexif/ExifPhotoDates.h"
 #include "support/PhotoFiles.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -191,6 +195,37 @@ bool readerPass(const Card& card)
     return all;
 }
 
+// The times of the files as a name from the time taken reads them: every file of the card chosen,
+// its time read and written as a stamp (the digits of "yyyyMMdd_HHmmss", written here without
+// Qt), in a state that holds no time yet.
+bool stampsPass(const Card& card)
+{
+    static NativeFileSystem files;
+    static ExifPhotoDates dates;
+    RenameState state;
+    state.FolderPath = TextFromNativeBytes(card.folder);
+    for (const std::u16string& path : card.texts)
+        state.CandidateList.push_back(path.substr(path.rfind(u'/') + 1));
+    MoveAllToChosen(state);
+    const auto write = [](const FileStamp& time) {
+        const auto day = std::chrono::floor<std::chrono::days>(time.wallClock);
+        const std::chrono::year_month_day date{day};
+        const std::chrono::hh_mm_ss clock{
+            std::chrono::floor<std::chrono::seconds>(time.wallClock - day)};
+        char text[24];
+        const int length =
+            std::snprintf(text, sizeof text, "%04d%02u%02u_%02d%02d%02d", int(date.year()),
+                          unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                          int(clock.minutes().count()), int(clock.seconds().count()));
+        return std::u16string(text, text + length);
+    };
+    const bool read = ReadStamps(state, files, dates, u"yyyyMMdd_HHmmss", write);
+    benchmark::DoNotOptimize(state.Stamps.size());
+    return read && state.Stamps.size() == card.texts.size() &&
+           std::all_of(state.Stamps.begin(), state.Stamps.end(),
+                       [](const auto& held) { return held.second.taken; });
+}
+
 // The floor: open, size and the same bytes in as few reads (the first 16 KiB, then the rest of a
 // photo's EXIF segment or a clip's movie box), so that both loops leave the kernel the same
 // read-ahead.
@@ -284,6 +319,11 @@ int main(int argc, char** argv)
         const std::string kind = std::string(name) + "/" + std::to_string(fileCount);
         benchmark::RegisterBenchmark(("PhotoDates/Warm/TimeTaken/" + kind).c_str(), warm, card,
                                      readerPass)
+            ->MinTime(0.5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("PhotoDates/Warm/ReadStamps/" + kind).c_str(), warm, card,
+                                     stampsPass)
             ->MinTime(0.5)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);

@@ -8,7 +8,9 @@
 //                                                    with COUNT candidates (the same two);
 //                                                    the keystroke in Text2 again with
 //                                                    同名文件共用编号 checked
-//                                                    ("window-keystroke-shared")
+//                                                    ("window-keystroke-shared") and with
+//                                                    编号格式 按拍摄时间
+//                                                    ("window-keystroke-time-taken")
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -241,6 +243,30 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
         return 1;
     }
     const Keystroke sharedKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
+    chooseFromListMenu(chosenView, "ShareShotNumbers");
+    QCoreApplication::processEvents();
+
+    // And with 编号格式 → 按拍摄时间: the times are read once, at 确定, then each key only names.
+    auto* answer = new QTimer(&window);
+    answer->setInterval(0);
+    QObject::connect(answer, &QTimer::timeout, answer, [answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("NumberFormat"))
+            return;
+        answer->stop();
+        dialog->findChild<QRadioButton*>(QStringLiteral("NumberByTimeTaken"))->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("NumberFormatOk"))->click();
+    });
+    answer->start();
+    chooseFromListMenu(chosenView, "NumberFormatAction");
+    QCoreApplication::processEvents();
+    if (window.state().Numbering.kind != NumberingKind::TimeTaken ||
+        window.state().ShareShotNumbers ||
+        window.state().StampList.size() != window.state().ChosenList.size()) {
+        std::fputs("window bench: 按拍摄时间 could not be chosen\n", stderr);
+        return 1;
+    }
+    const Keystroke timeKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     suffixOption->click();
     QCoreApplication::processEvents();
     const Keystroke suffixKey = typeInto(newSuffix, Qt::Key_B, QStringLiteral("b"));
@@ -249,9 +275,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     const Keystroke replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
     const std::pair<const char*, Keystroke> keys[] = {
-        {"window-keystroke", prefixKey},
-        {"window-keystroke-shared", sharedKey},
-        {"window-keystroke-suffix", suffixKey},
+        {"window-keystroke", prefixKey},          {"window-keystroke-shared", sharedKey},
+        {"window-keystroke-time-taken", timeKey}, {"window-keystroke-suffix", suffixKey},
         {"window-keystroke-replace", replaceKey},
     };
     for (const auto& [measure, keystroke] : keys)

@@ -1,6 +1,7 @@
 #include "core/renaming/NameRules.h"
 
 #include "core/filesystem/PathSeparator.h"
+#include "core/renaming/TimeStamps.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,15 +27,25 @@ void appendNumber(std::u16string& text, std::size_t number, int width)
     text.append(digits, end);
 }
 
-void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
-                      std::size_t ordinal, const NumberFormat& format)
+// What follows the number: a sidecar's file's extension, then the entry's own.
+void appendTail(std::u16string& text, const RenameState& state, std::size_t position)
 {
-    text.append(state.NewNameText);
-    appendNumber(text, format.start + ordinal, format.digits);
     // Most lists hold no sidecar of another chosen file.
     if (state.SidecarInfixList.units() != 0)
         text.append(entryAt(state.SidecarInfixList, position));
     text.append(entryAt(state.ExtensionList, position));
+}
+
+void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
+                      std::size_t ordinal, const NumberFormat& format)
+{
+    text.append(state.NewNameText);
+    if (format.kind == NumberingKind::TimeTaken &&
+        state.StampList.size() == state.ChosenList.size())
+        text.append(entryAt(state.StampList, position));
+    else
+        appendNumber(text, format.start + ordinal, format.digits);
+    appendTail(text, state, position);
 }
 
 // With shared numbers the numbers count shots: the shots are numbered in the list's order, so
@@ -70,6 +81,15 @@ std::u16string PrefixName(const RenameState& state, std::size_t position,
     return name;
 }
 
+std::u16string StampedName(const RenameState& state, std::size_t position,
+                           std::u16string_view stamp)
+{
+    std::u16string name(state.NewNameText);
+    name.append(stamp);
+    appendTail(name, state, position);
+    return name;
+}
+
 void SetShareShotNumbers(RenameState& state, bool share)
 {
     if (share == state.ShareShotNumbers)
@@ -91,6 +111,7 @@ void SetNumberFormat(RenameState& state, NumberFormat format)
 
 void PreviewAfterMove(RenameState& state)
 {
+    DeriveStamps(state);
     if (state.RenameMode == RenameMode::Prefix && !state.NewNameText.empty())
         ApplyNamePreview(state);
 }

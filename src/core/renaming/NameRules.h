@@ -9,9 +9,13 @@ namespace quorvane {
 void ApplyNamePreview(RenameState& state);
 
 // The name the preview gives chosen position i: NewNameText, the number of that position under
-// `format`, the entry's extension.
+// `format` (or its stamp), the entry's extension.
 std::u16string PrefixName(const RenameState& state, std::size_t position,
                           const NumberFormat& format);
+
+// The name the preview gives chosen position i with `stamp` in place of its number.
+std::u16string StampedName(const RenameState& state, std::size_t position,
+                           std::u16string_view stamp);
 
 // Sets the number format (within its bounds); the preview numbers the entries again.
 void SetNumberFormat(RenameState& state, NumberFormat format);
@@ -20,8 +24,9 @@ void SetNumberFormat(RenameState& state, NumberFormat format);
 // again.
 void SetShareShotNumbers(RenameState& state, bool share);
 
-// After a move the Prefix preview runs again, so that the running numbers follow the list's
-// order and the run gives the names the list shows. Elsewhere the moves show the files' names.
+// After a move the Prefix preview runs again, so that the running numbers (or the stamps, made
+// afresh) follow the list's order and the run gives the names the list shows. Elsewhere the
+// moves show the files' names.
 void PreviewAfterMove(RenameState& state);
 
 // Sets NewNameText; a change of value runs the preview, as typing in the box does.

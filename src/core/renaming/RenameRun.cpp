@@ -418,6 +418,7 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
     state.BaseList.release();
     std::vector<std::uint32_t>().swap(state.ShotList);
     state.SidecarInfixList.release();
+    state.StampList.release();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);

@@ -111,6 +111,8 @@ void StartLoad(RenameState& state)
     state.BaseList.clear();
     state.ShotList.clear();
     state.SidecarInfixList.clear();
+    state.Stamps.clear();
+    state.StampList.clear();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
     state.CandidateColour = Black;

@@ -13,6 +13,8 @@ namespace {
 // that no list ever names a file that is not there.
 void restoreFileNames(RenameState& state)
 {
+    // Stamps repeat in list order: they are made afresh once the entries have moved.
+    state.StampList.clear();
     const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::u16string_view fileName = state.OldPathList.name(i);
@@ -141,6 +143,8 @@ void ClearAll(RenameState& state)
     state.BaseList.clear();
     state.ShotList.clear();
     state.SidecarInfixList.clear();
+    state.Stamps.clear();
+    state.StampList.clear();
     state.ChosenSelection.reset();
     state.FolderPath.clear();
     // Emptying a typed new name is a change of it, and its preview of the now empty list

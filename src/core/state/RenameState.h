@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filesystem/FolderNaming.h"
+#include "core/ports/Times.h"
 #include "core/state/TextList.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,15 +35,31 @@ using Selection = std::optional<std::size_t>;
 
 using EntryList = std::vector<std::u16string>;
 
-// How the running numbers of a new name look: the first entry gets `start`, each next one the
-// number after, each written with at least `digits` digits, zeros in front.
+// How the running numbers of a new name look: by sequence, the first entry gets `start`, each
+// next one the number after, each written with at least `digits` digits, zeros in front; by the
+// time taken, each entry gets its file's time taken written in `timeFormat`.
+enum class NumberingKind { Sequence, TimeTaken };
+
 struct NumberFormat {
     static constexpr std::size_t largestStart = 999999;
     static constexpr int mostDigits = 9;
 
     std::size_t start = 1;
     int digits = 1;
+    NumberingKind kind = NumberingKind::Sequence;
+    std::u16string timeFormat = u"yyyyMMdd_HHmmss";
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
+// A chosen file's time for a name made from it: the time taken, else the modification, on the
+// wall clock where it happened, and that time written as a stamp.
+struct FileStamp {
+    bool known = false; // false: the file told no time at all
+    bool taken = false; // a time taken, not a modification
+    Moment moment;
+    WallClockTime wallClock;
+    std::optional<ZoneOffset> zone;
+    std::u16string text;
 };
 
 // FolderPath + separator + name, with exactly one separator added whatever the folder ends in.
@@ -115,6 +133,13 @@ struct RenameState {
     // which the sidecar's new name keeps in front of its own extension (".JPG" for IMG_1.JPG.xmp).
     std::vector<std::uint32_t> ShotList;
     TextList SidecarInfixList;
+    // The times of the files a name by the time taken was asked for, by file name, each with its
+    // stamp in StampsFormat: read once, kept until the folder is read afresh or cleared.
+    std::unordered_map<std::u16string, FileStamp> Stamps;
+    std::u16string StampsFormat;
+    // Companion kept while numbering by the time taken: each position's stamp, with -2, -3, …
+    // where an earlier entry (or shot) has the same.
+    TextList StampList;
     std::u16string NewSuffixText;
     std::u16string FindText;
     std::u16string ReplaceText;

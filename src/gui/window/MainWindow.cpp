@@ -12,6 +12,7 @@
 #include "gui/window/MarkDelegate.h"
 #include "gui/window/NumberFormatDialog.h"
 #include "gui/window/ProgressDialogReporter.h"
+#include "gui/window/StampFormat.h"
 #include "gui/window/StatusBar.h"
 
 #include <QButtonGroup>
@@ -251,7 +252,30 @@ void MainWindow::moveEntries(void (*move)(RenameState&))
 {
     changeLists([this, move] {
         move(m_state);
-        PreviewAfterMove(m_state);
+        if (!numbersByTime())
+            PreviewAfterMove(m_state);
+    });
+    if (numbersByTime())
+        keepStampsCurrent(true);
+}
+
+bool MainWindow::numbersByTime() const
+{
+    return m_state.Numbering.kind == NumberingKind::TimeTaken;
+}
+
+void MainWindow::keepStampsCurrent(bool preview)
+{
+    changeListsAcrossDialogs([this, preview] {
+        ProgressDialogReporter progress(this, m_clock);
+        const std::u16string& format = m_state.Numbering.timeFormat;
+        if (!ReadStamps(m_state, m_fileSystem, m_photoDates, format,
+                        StampWriterFor(QString::fromStdU16String(format)), &progress))
+            m_state.Numbering.kind = NumberingKind::Sequence;
+        if (preview)
+            PreviewAfterMove(m_state);
+        else
+            DeriveStamps(m_state);
     });
 }
 
@@ -412,12 +436,16 @@ void MainWindow::runRename()
         if (!report.ran)
             return;
         m_placements.clear(); // the names they were kept by are gone
+        FollowRenames(m_state, report);
         // One level of undo: the newest run that renamed something, or nothing.
         if (report.count(RenameOutcome::Renamed) > 0)
             m_lastRun = std::move(report);
         else
             m_lastRun.reset();
     });
+    // The refresh chose every file of the folder.
+    if (numbersByTime())
+        keepStampsCurrent(false);
 }
 
 void MainWindow::undoLastRun()
@@ -431,6 +459,7 @@ void MainWindow::undoLastRun()
         if (!report.ran)
             return;
         m_placements.clear();
+        FollowRenames(m_state, report);
         // A stopped undo leaves the renames it did not reach to undo still.
         RenameReport left = LeftToUndo(lastRun, report);
         if (left.ran)
@@ -439,6 +468,8 @@ void MainWindow::undoLastRun()
             m_lastRun.reset();
         setStatusText(m_state.FolderPath);
     });
+    if (numbersByTime())
+        keepStampsCurrent(false);
 }
 
 bool MainWindow::canUndo() const
@@ -501,8 +532,11 @@ void MainWindow::sortChosen(ChosenOrder order)
             if (placedBy[i])
                 m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
         }
-        PreviewAfterMove(m_state);
+        if (!numbersByTime())
+            PreviewAfterMove(m_state);
     });
+    if (numbersByTime())
+        keepStampsCurrent(true);
 }
 
 void MainWindow::toggleSharedShotNumbers()
@@ -519,21 +553,65 @@ void MainWindow::moveChosenEntry(int from, int to)
 {
     changeLists([this, from, to] {
         MoveChosenEntry(m_state, std::size_t(from), std::size_t(to));
-        PreviewAfterMove(m_state);
+        if (!numbersByTime())
+            PreviewAfterMove(m_state);
     });
+    if (numbersByTime())
+        keepStampsCurrent(true);
 }
 
 void MainWindow::chooseNumberFormat()
 {
+    // The first chosen file's time shows in the example: that one file is read, once.
+    std::optional<FileStamp> firstTime;
+    const auto first = [this, &firstTime]() -> const FileStamp& {
+        if (!firstTime) {
+            firstTime.emplace();
+            if (!m_state.OldPathList.empty()) {
+                const auto held = m_state.Stamps.find(std::u16string(m_state.OldPathList.name(0)));
+                *firstTime =
+                    held != m_state.Stamps.end()
+                        ? held->second
+                        : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates);
+            }
+            if (!firstTime->known) // an example all the same
+                firstTime->wallClock =
+                    std::chrono::local_days(std::chrono::year(2024) / std::chrono::May / 1) +
+                    std::chrono::hours(18) + std::chrono::minutes(10);
+        }
+        return *firstTime;
+    };
+#ifdef Q_OS_WIN
+    const bool windowsNames = true;
+#else
+    const bool windowsNames = m_state.Naming.windowsNames;
+#endif
     NumberFormatDialog dialog(
         m_state.Numbering,
-        [this](const NumberFormat& format) {
-            return QString::fromStdU16String(PrefixName(m_state, 0, format));
+        [this, &first, windowsNames](const NumberFormat& format) {
+            if (format.kind == NumberingKind::Sequence)
+                return NumberExample{QString::fromStdU16String(PrefixName(m_state, 0, format)), {}};
+            const QString stamp = WriteStamp(first(), QString::fromStdU16String(format.timeFormat));
+            return NumberExample{
+                QString::fromStdU16String(StampedName(m_state, 0, stamp.toStdU16String())),
+                StampProblem(stamp, windowsNames)};
         },
         this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    changeLists([this, &dialog] { SetNumberFormat(m_state, dialog.format()); });
+    NumberFormat format = dialog.format();
+    if (format.kind == NumberingKind::Sequence) {
+        changeLists([this, &format] { SetNumberFormat(m_state, format); });
+        return;
+    }
+    changeListsAcrossDialogs([this, &format] {
+        ProgressDialogReporter progress(this, m_clock);
+        // 停止 keeps the numbers by sequence.
+        if (!ReadStamps(m_state, m_fileSystem, m_photoDates, format.timeFormat,
+                        StampWriterFor(QString::fromStdU16String(format.timeFormat)), &progress))
+            format.kind = NumberingKind::Sequence;
+        SetNumberFormat(m_state, format);
+    });
 }
 
 std::u16string MainWindow::lastFolderAmong(const std::vector<std::u16string>& items)

@@ -5,6 +5,7 @@
 #include "core/ports/PhotoDates.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
+#include "core/renaming/TimeStamps.h"
 #include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
 #include "gui/window/ListModel.h"
@@ -68,6 +69,11 @@ private:
     void reverseChosen();
     void moveChosenEntry(int from, int to);
     void chooseNumberFormat();
+    bool numbersByTime() const;
+    // With numbers by the time taken: reads the times of chosen files that have none yet (a
+    // stop goes back to numbering by sequence), then makes the stamps afresh and, with
+    // `preview`, the preview.
+    void keepStampsCurrent(bool preview);
     void toggleSharedShotNumbers();
     void dropItems(const std::vector<std::u16string>& items);
     // The last folder among dropped or given paths; empty when there is none.

@@ -9,12 +9,14 @@
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
+#include "core/renaming/TimeStamps.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
 #include "support/CompanionChecks.h"
 #include "support/Expected.h"
 #include "support/FakeDesktop.h"
+#include "support/FakePhotoDates.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -300,6 +302,30 @@ void runCase(std::uint64_t seed, const Medium& medium)
     state.ReplaceText = oneIn(random, 4) ? u"" : awkwardText(random);
     if (oneIn(random, 2)) // numbers that start anywhere, with zeros in front or not
         SetNumberFormat(state, {below(random, 12), 1 + static_cast<int>(below(random, 4))});
+    if (oneIn(random, 3)) { // names from the time taken: a few times, so stamps repeat
+        FakePhotoDates dates;
+        for (std::size_t i = 0; i < state.OldPathList.size(); ++i) {
+            if (!oneIn(random, 3))
+                dates.setTaken(state.OldPathList[i],
+                               WallClockTime(std::chrono::hours(below(random, 4))));
+        }
+        // Formats whose stamps collide, are empty, or would leave the folder.
+        static const char16_t* const formats[] = {u"full", u"hour", u"none", u"slash"};
+        const std::u16string format = formats[below(random, std::size(formats))];
+        const StampWriter write = [&format](const FileStamp& time) -> std::u16string {
+            const auto hour = std::chrono::floor<std::chrono::hours>(time.wallClock);
+            const std::u16string hours = number(std::size_t(hour.time_since_epoch().count()));
+            if (format == u"full")
+                return u"d" + hours + u"_" + number(std::size_t((time.wallClock - hour).count()));
+            if (format == u"hour")
+                return hours;
+            return format == u"none" ? u"" : u"a/" + hours;
+        };
+        ASSERT_TRUE(ReadStamps(state, fs, dates, format, write));
+        NumberFormat byTime = state.Numbering;
+        byTime.kind = NumberingKind::TimeTaken;
+        SetNumberFormat(state, byTime);
+    }
     if (state.RenameMode == RenameMode::Prefix) {
         static const std::u16string colliding[] = {u"f", u"new", u"", u"IMG_"};
         SetNewNameText(state, oneIn(random, 2) ? colliding[below(random, 4)] : awkwardText(random));

@@ -5,15 +5,19 @@
 #include "core/filesystem/RenameCheck.h"
 #include "gui/libexif/ExifPhotoDates.h"
 #include "gui/window/ListView.h"
+#include "gui/window/StampFormat.h"
 #include "support/FakeFileSystem.h"
 #include "support/PhotoFiles.h"
+#include "support/ProgressWatch.h"
 #include "support/UnderWine.h"
 #include "support/WindowHarness.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 #include <fcntl.h>
@@ -28,6 +32,12 @@ using namespace std::chrono;
 namespace {
 
 const std::u16string folder = u"/photos";
+
+// A time of 1 May 2024 on a wall clock.
+WallClockTime onMayFirst(int hour, int minute = 0)
+{
+    return local_days(2024y / May / 1) + hours(hour) + minutes(minute);
+}
 
 std::u16string pathOf(const std::u16string& name)
 {
@@ -356,18 +366,15 @@ private slots:
         FakeFileSystem fileSystem;
         WindowHarness harness(fileSystem);
         harness.photoDates.zone = hours(8);
-        const auto at = [](int hour, int minute = 0) {
-            return local_days(2024y / May / 1) + hours(hour) + minutes(minute);
-        };
         for (const char16_t* name :
              {u"P1.CR2", u"P1.JPG", u"P2.AAE", u"P2.HEIC", u"P2.MOV", u"V3.mp4", u"zz.txt"}) {
             fileSystem.addFile(folder, name, std::string(name, name + 6));
             fileSystem.setModified(pathOf(name), sys_days(2024y / June / 1));
         }
-        harness.photoDates.setTaken(pathOf(u"P1.CR2"), at(16));
-        harness.photoDates.setTaken(pathOf(u"P1.JPG"), at(16));
-        harness.photoDates.setTaken(pathOf(u"P2.HEIC"), at(17, 30), hours(9));
-        harness.photoDates.setTaken(pathOf(u"V3.mp4"), at(16, 10));
+        harness.photoDates.setTaken(pathOf(u"P1.CR2"), onMayFirst(16));
+        harness.photoDates.setTaken(pathOf(u"P1.JPG"), onMayFirst(16));
+        harness.photoDates.setTaken(pathOf(u"P2.HEIC"), onMayFirst(17, 30), hours(9));
+        harness.photoDates.setTaken(pathOf(u"V3.mp4"), onMayFirst(16, 10));
         // 02:00 UTC: 10:00 on Shanghai's clock, before every photo.
         fileSystem.setModified(pathOf(u"zz.txt"), sys_days(2024y / May / 1) + hours(2));
         harness.choose(folder);
@@ -431,6 +438,216 @@ private slots:
             checked = menu->findChild<QAction*>(QStringLiteral("ShareShotNumbers"))->isChecked();
         });
         QVERIFY(checked); // as long as the window lasts
+    }
+
+    // The stamps as Qt's date format letters write them, on the clock where the photo was taken.
+    void stampsAreWrittenInQtsLettersOnTheCameraClock_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("the default") << "yyyyMMdd_HHmmss"
+                                     << "20240501_173005";
+        QTest::newRow("dashes and dots") << "yyyy-MM-dd HH.mm.ss"
+                                         << "2024-05-01 17.30.05";
+        QTest::newRow("the date alone") << "yyyyMMdd"
+                                        << "20240501";
+        QTest::newRow("Chinese words") << "yyyy年MM月dd日_HH时mm分ss秒"
+                                       << "2024年05月01日_17时30分05秒";
+        QTest::newRow("names in English, a 12-hour clock") << "ddd d MMM h.mm ap"
+                                                           << "Wed 1 May 5.30 pm";
+        QTest::newRow("quoted words and milliseconds") << "'IMG'_HHmmss.zzz"
+                                                       << "IMG_173005.250";
+    }
+
+    void stampsAreWrittenInQtsLettersOnTheCameraClock()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, stamp);
+        FileStamp seoul;
+        seoul.known = seoul.taken = true;
+        seoul.wallClock =
+            local_days(2024y / May / 1) + hours(17) + minutes(30) + seconds(5) + milliseconds(250);
+        seoul.zone = hours(9);
+        QCOMPARE(WriteStamp(seoul, format), stamp);
+        seoul.zone.reset(); // a camera's clock without a zone reads the same
+        QCOMPARE(WriteStamp(seoul, format), stamp);
+    }
+
+    void aWallClockInASummerTimeGapIsWrittenAsRead()
+    {
+        // Here, 02:30 on 31 March 2024 never showed: the clocks went from 02:00 to 03:00. A
+        // camera on another clock may still have written it.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        ::tzset();
+        FileStamp taken;
+        taken.known = true;
+        taken.wallClock = local_days(2024y / March / 31) + hours(2) + minutes(30);
+        const QString written = WriteStamp(taken, QStringLiteral("yyyyMMdd_HHmmss"));
+        qputenv("TZ", zone);
+        ::tzset();
+        QCOMPARE(written, QStringLiteral("20240331_023000"));
+    }
+
+    void aStampThatCannotStandInANameSaysWhy_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<bool>("windowsNames");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("fine") << "2024-05-01 17.30" << true << "";
+        QTest::newRow("a slash anywhere")
+            << "2024/05/01" << false << "时间格式含有文件名中不允许的字符：/";
+        QTest::newRow("a colon on POSIX") << "17:30" << false << "";
+        QTest::newRow("a colon where Windows' rules hold")
+            << "17:30 <a>?" << true << "时间格式含有文件名中不允许的字符：:<>?";
+        QTest::newRow("nothing") << "" << false << "按此时间格式得到的文字为空";
+    }
+
+    void aStampThatCannotStandInANameSaysWhy()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(bool, windowsNames);
+        QFETCH(QString, problem);
+        QCOMPARE(StampProblem(stamp, windowsNames), problem);
+    }
+
+    // 编号格式 → 按拍摄时间 on a trip (here is Shanghai, the phone was in Seoul): the names are
+    // the times taken, read once, and the run gives them.
+    void namesFromTheTimeTaken()
+    {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        harness.photoDates.zone = hours(8);
+        for (const char16_t* name : {u"P1.CR2", u"P1.JPG", u"P2.HEIC", u"V3.mp4"})
+            fileSystem.addFile(folder, name, std::string(name, name + 6));
+        harness.photoDates.setTaken(pathOf(u"P1.CR2"), onMayFirst(16));
+        harness.photoDates.setTaken(pathOf(u"P1.JPG"), onMayFirst(16));
+        harness.photoDates.setTaken(pathOf(u"P2.HEIC"), onMayFirst(17, 30), hours(9));
+        harness.photoDates.setTaken(pathOf(u"V3.mp4"), onMayFirst(16, 10));
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("day_"));
+
+        QStringList kinds;
+        QStringList choices;
+        QString chosenFormat;
+        QStringList examples;
+        QStringList enabled;
+        QStringList okEnabled;
+        whenNumberFormatShows(
+            [&](QDialog* dialog) {
+                auto* bySequence = dialog->findChild<QRadioButton*>("NumberBySequence");
+                auto* byTime = dialog->findChild<QRadioButton*>("NumberByTimeTaken");
+                auto* timeFormat = dialog->findChild<QComboBox*>("TimeFormat");
+                auto* ok = dialog->findChild<QPushButton*>("NumberFormatOk");
+                QVERIFY(bySequence && byTime && timeFormat && ok);
+                kinds << bySequence->text() << byTime->text();
+                QVERIFY(bySequence->isChecked());
+                QVERIFY(timeFormat->isEditable());
+                for (int i = 0; i < timeFormat->count(); ++i)
+                    choices << timeFormat->itemText(i);
+                chosenFormat = timeFormat->currentText();
+                const auto look = [&] {
+                    examples << exampleOf(dialog);
+                    enabled << QStringLiteral("%1%2")
+                                   .arg(timeFormat->isEnabled())
+                                   .arg(dialog->findChild<QSpinBox*>("NumberDigits")->isEnabled());
+                    okEnabled << QString::number(ok->isEnabled());
+                };
+                look();
+                byTime->setChecked(true);
+                look();
+                timeFormat->setCurrentText(QStringLiteral("yyyy/MM"));
+                look();
+                timeFormat->setCurrentText(QString());
+                look();
+                timeFormat->setCurrentIndex(0);
+                look();
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QCOMPARE(kinds, (QStringList{"按序号", "按拍摄时间"}));
+        QCOMPARE(choices, (QStringList{"yyyyMMdd_HHmmss", "yyyy-MM-dd HH.mm.ss", "yyyyMMdd",
+                                       "yyyy年MM月dd日_HH时mm分ss秒"}));
+        QCOMPARE(chosenFormat, QStringLiteral("yyyyMMdd_HHmmss"));
+        QCOMPARE(examples,
+                 (QStringList{"示例：day_1.CR2", "示例：day_20240501_160000.CR2",
+                              "时间格式含有文件名中不允许的字符：/", "按此时间格式得到的文字为空",
+                              "示例：day_20240501_160000.CR2"}));
+        QCOMPARE(enabled, (QStringList{"01", "10", "10", "10", "10"}));
+        QCOMPARE(okEnabled, (QStringList{"1", "1", "0", "0", "1"}));
+
+        const QStringList stamped{"day_20240501_160000.CR2", "day_20240501_160000-2.JPG",
+                                  "day_20240501_173000.HEIC", "day_20240501_161000.mp4"};
+        QCOMPARE(harness.entries("List1"), stamped);
+        const std::size_t reads = harness.photoDates.reads;
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+        QTest::keyClick(harness.box("Text2"), Qt::Key_Backspace);
+        QCOMPARE(harness.entries("List1"), stamped);
+        QCOMPARE(harness.photoDates.reads, reads); // no file is read on a key
+
+        harness.click("Command3");
+        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_160000.CR2")), std::string("P1.CR2"));
+        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_160000-2.JPG")), std::string("P1.JPG"));
+        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_173000.HEIC")), std::string("P2.HEI"));
+        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_161000.mp4")), std::string("V3.mp4"));
+
+        // The renamed files keep their times, unread: typing again stamps them in the order
+        // the folder now lists them, the JPG first.
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
+        QTest::keyClick(harness.box("Text2"), Qt::Key_Backspace);
+        QCOMPARE(harness.photoDates.reads, reads);
+        QCOMPARE(harness.entries("List1"),
+                 (QStringList{"day_20240501_160000.JPG", "day_20240501_160000-2.CR2",
+                              "day_20240501_161000.mp4", "day_20240501_173000.HEIC"}));
+    }
+
+    // Reading the times of many files shows its progress; 停止 keeps the numbers by sequence.
+    void stoppingTheTimesKeepsNumbersBySequence()
+    {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
+        // Each file takes 10 ms on the window's clock to read.
+        struct SlowDates final : PhotoDates {
+            FakePhotoDates dates;
+            ManualClock* clock = nullptr;
+            std::optional<TimeTaken> timeTaken(const std::u16string& path) override
+            {
+                clock->advance(milliseconds(10));
+                return dates.timeTaken(path);
+            }
+            WallClockTime onLocalWallClock(FileTime moment) override
+            {
+                return dates.onLocalWallClock(moment);
+            }
+        } slow;
+        FakeFileSystem fileSystem;
+        for (int i = 0; i < 300; ++i) {
+            const std::u16string name = u"f" + std::u16string(std::size_t(i % 30 + 1), u'a') +
+                                        std::u16string(1, char16_t(u'a' + i / 30)) + u".jpg";
+            fileSystem.addFile(folder, name);
+            slow.dates.setTaken(pathOf(name), local_days(2024y / May / 1) + minutes(i));
+        }
+        WindowHarness harness(fileSystem, true, &slow);
+        slow.clock = &harness.clock;
+        harness.choose(folder);
+        harness.click("Command4");
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("day"));
+
+        ProgressWatch watch(ProgressWatch::Stop::Button);
+        whenNumberFormatShows(
+            [](QDialog* dialog) {
+                dialog->findChild<QRadioButton*>("NumberByTimeTaken")->setChecked(true);
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QCOMPARE(watch.shown, 1);
+        QVERIFY(watch.stopped);
+        QCOMPARE(harness.window.state().Numbering.kind, NumberingKind::Sequence);
+        QCOMPARE(harness.entries("List1").first(), QStringLiteral("day1.jpg"));
+        QCOMPARE(harness.entries("List1").last(), QStringLiteral("day300.jpg"));
     }
 
     void dragInsideListTwoMovesTheEntryAndRenumbers()
