@@ -19,7 +19,7 @@ int answer(quorvane::CommandLine::Request request)
     char name[] = "quorvane";
     char* arguments[] = {name, nullptr};
     QCoreApplication application(count, arguments);
-    quorvane::InstallChineseTranslation(application);
+    quorvane::InstallTranslation(application, quorvane::SystemLanguage());
     quorvane::PrintToCommandLine(stdout, request == quorvane::CommandLine::Request::Help
                                              ? quorvane::HelpText()
                                              : quorvane::VersionText());
@@ -41,15 +41,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
     QApplication::setWindowIcon(quorvane::AppIcon());
-    // Without it the context menus stay in English; the program still works.
-    quorvane::InstallChineseTranslation(application);
+    // Without it the texts stay in Chinese and Qt's in English; the program still works.
+    quorvane::InstallTranslation(application, quorvane::SystemLanguage());
 
     // Qt has taken its own options out of argv by now; what is left is the program's.
     const quorvane::CommandLine commandLine =
         quorvane::ReadCommandLine(quorvane::NativeArguments(argc, argv), currentFolder);
     if (commandLine.request == Request::Mistake) {
         quorvane::PrintToCommandLine(
-            stderr, commandLine.mistake + QStringLiteral("\n请用 quorvane --help 查看用法。\n"));
+            stderr, commandLine.mistake +
+                        QCoreApplication::translate("main", "\n请用 quorvane --help 查看用法。\n"));
         return 2;
     }
 

@@ -94,7 +94,7 @@ TEST_P(OnExfat, ThePlanIsTheOutcome)
         const Verdict verdict = plan.verdicts[i];
         if (IsFailure(verdict)) {
             EXPECT_EQ(report[i].outcome, RenameOutcome::Failed);
-            EXPECT_EQ(FailureReason(report[i].error), FailureReason(ErrorOfVerdict(verdict)));
+            EXPECT_EQ(KindOfFailure(report[i].error), KindOfFailure(ErrorOfVerdict(verdict)));
         } else {
             EXPECT_EQ(report[i].outcome, verdict == Verdict::Renamed ? RenameOutcome::Renamed
                                                                      : RenameOutcome::Unchanged);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/ports/Desktop.h"
 #include "core/state/RenameState.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -25,6 +27,23 @@ inline std::u16string QuestionAfter(std::size_t renamed, std::size_t unchanged, 
 {
     return u"已更名 " + NumberText(renamed) + u" 个文件，未改变 " + NumberText(unchanged) +
            u" 个，失败 " + NumberText(failed) + u" 个。\n" + failureLines + u"\n" + PlainQuestion;
+}
+
+// The same question as the core asks it: whether to open the folder, after a run that did
+// `run`.
+inline Question OpenFolderAfter(RunSummary run = {})
+{
+    return {QuestionKind::OpenFolder, std::move(run), 0};
+}
+inline RunSummary Summary(std::size_t renamed, std::size_t unchanged, std::size_t failed,
+                          std::vector<FailedRename> firstFailures = {},
+                          std::size_t notAttempted = 0)
+{
+    return {renamed, unchanged, failed, notAttempted, std::move(firstFailures)};
+}
+inline Notice NoticeOf(NoticeKind kind)
+{
+    return {kind, {}, {}};
 }
 
 // The replacement rule: every occurrence, left to right, never overlapping, never searching
@@ -56,8 +75,7 @@ inline std::u16string PromisedName(const RenameState& state, std::size_t i)
     case RenameMode::Replace:
         break;
     }
-    return ReplacedReference(std::u16string(state.BaseList[i]), state.FindText,
-                             state.ReplaceText) +
+    return ReplacedReference(std::u16string(state.BaseList[i]), state.FindText, state.ReplaceText) +
            std::u16string(state.ExtensionList[i]);
 }
 

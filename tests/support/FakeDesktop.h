@@ -3,20 +3,24 @@
 #include "core/ports/Desktop.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace quorvane {
 
 // A desktop with scripted answers that records every call in order. Free of any test
-// framework, so GoogleTest and Qt Test suites both use it.
+// framework, so GoogleTest and Qt Test suites both use it. A window test gives it the window's
+// wording, and every notice and question is recorded in the words the user would read too.
 class FakeDesktop final : public Desktop {
 public:
     enum class Service { Notice, Question, Browse, Launch };
 
     struct Call {
-        Service service;
-        std::u16string text; // the notice, question, prompt or command text
+        Service service = Service::Notice;
+        std::u16string text; // the prompt or command text; the worded notice or question
         std::u16string title;
+        quorvane::Notice notice;     // what a notice tells
+        quorvane::Question question; // what a question asks
     };
 
     // Answers handed out in order; when they run out, the fallbacks answer.
@@ -24,17 +28,25 @@ public:
     DialogAnswer fallbackAnswer = DialogAnswer::Cancel;
     std::deque<std::optional<std::u16string>> folders;
     std::error_code launchResult;
+    std::function<std::u16string(const quorvane::Notice&)> wordNotice;
+    std::function<std::u16string(const quorvane::Question&)> wordQuestion;
+    std::u16string questionTitle;
 
     std::vector<Call> calls;
 
-    void ShowNotice(const std::u16string& text) override
+    void ShowNotice(const quorvane::Notice& notice) override
     {
-        calls.push_back({Service::Notice, text, u"Quorvane"});
+        Call& call = record(Service::Notice, wordNotice ? wordNotice(notice) : std::u16string());
+        call.title = u"Quorvane";
+        call.notice = notice;
     }
 
-    DialogAnswer AskOkCancel(const std::u16string& text, const std::u16string& title) override
+    DialogAnswer AskOkCancel(const quorvane::Question& question) override
     {
-        calls.push_back({Service::Question, text, title});
+        Call& call =
+            record(Service::Question, wordQuestion ? wordQuestion(question) : std::u16string());
+        call.title = questionTitle;
+        call.question = question;
         if (answers.empty())
             return fallbackAnswer;
         const DialogAnswer answer = answers.front();
@@ -44,7 +56,7 @@ public:
 
     std::optional<std::u16string> BrowseForFolder(const std::u16string& prompt) override
     {
-        calls.push_back({Service::Browse, prompt, {}});
+        record(Service::Browse, prompt);
         if (folders.empty())
             return std::nullopt;
         auto folder = folders.front();
@@ -54,8 +66,16 @@ public:
 
     std::error_code LaunchCommand(const std::u16string& commandText) override
     {
-        calls.push_back({Service::Launch, commandText, {}});
+        record(Service::Launch, commandText);
         return launchResult;
+    }
+
+    Call& record(Service service, std::u16string text)
+    {
+        Call& call = calls.emplace_back();
+        call.service = service;
+        call.text = std::move(text);
+        return call;
     }
 
     // The texts of the calls to one service, in order.
@@ -65,6 +85,26 @@ public:
         for (const Call& call : calls) {
             if (call.service == service)
                 result.push_back(call.text);
+        }
+        return result;
+    }
+
+    // What the notices told and the questions asked, in order.
+    std::vector<quorvane::Notice> notices() const
+    {
+        std::vector<quorvane::Notice> result;
+        for (const Call& call : calls) {
+            if (call.service == Service::Notice)
+                result.push_back(call.notice);
+        }
+        return result;
+    }
+    std::vector<quorvane::Question> questions() const
+    {
+        std::vector<quorvane::Question> result;
+        for (const Call& call : calls) {
+            if (call.service == Service::Question)
+                result.push_back(call.question);
         }
         return result;
     }

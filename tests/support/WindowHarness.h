@@ -2,6 +2,7 @@
 
 #include "core/filesystem/NativeFileSystem.h"
 #include "gui/window/MainWindow.h"
+#include "gui/wording/Wording.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePhotoDates.h"
 #include "support/ManualClock.h"
@@ -52,6 +53,13 @@ public:
     explicit WindowHarness(FileSystem& fileSystem, bool shown = true, PhotoDates* dates = nullptr)
         : window(desktop, fileSystem, dates != nullptr ? *dates : photoDates, clock)
     {
+        desktop.wordNotice = [](const Notice& notice) {
+            return NoticeText(notice).toStdU16String();
+        };
+        desktop.wordQuestion = [](const Question& question) {
+            return QuestionText(question).toStdU16String();
+        };
+        desktop.questionTitle = QuestionTitle().toStdU16String();
         if (shown)
             window.show();
         m_candidateTester = std::make_unique<QAbstractItemModelTester>(

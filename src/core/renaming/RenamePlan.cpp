@@ -175,29 +175,11 @@ std::error_code ErrorOfVerdict(Verdict verdict)
     return {};
 }
 
-std::u16string ReasonOfVerdict(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Renamed:
-        return {};
-    case Verdict::Unchanged:
-        return u"名称未改变";
-    case Verdict::TakenByLater:
-        return FailureReason(ErrorOfVerdict(verdict)) + u"（该文件在列表中靠后，尚未改名）";
-    case Verdict::TakenByEarlier:
-        return FailureReason(ErrorOfVerdict(verdict)) + u"（与列表中靠前的文件新名相同）";
-    default:
-        return FailureReason(ErrorOfVerdict(verdict));
-    }
-}
-
 RenamePlan PlanRename(const RenameState& state)
 {
     RenamePlan plan;
-    if (const char16_t* notice = RefusalNotice(state)) {
-        plan.refusal = notice;
+    if ((plan.refusal = RunRefusal(state)))
         return plan;
-    }
     const std::size_t count = state.ChosenList.size();
     const std::u16string_view folder = state.FolderPath;
     const std::size_t folderNames =

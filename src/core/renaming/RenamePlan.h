@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ports/Desktop.h"
 #include "core/state/RenameState.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,7 +28,7 @@ enum class Verdict : std::uint8_t {
 // which the run would refuse to start. The folder as last read is the candidate list, the
 // chosen files' old names and the names no list shows.
 struct RenamePlan {
-    std::u16string refusal;
+    std::optional<NoticeKind> refusal;
     std::vector<Verdict> verdicts;
 
     std::size_t count(Verdict verdict) const;
@@ -38,7 +40,5 @@ RenamePlan PlanRename(const RenameState& state);
 bool IsFailure(Verdict verdict);
 // The error the run reports for an entry of this verdict (none for renamed or unchanged).
 std::error_code ErrorOfVerdict(Verdict verdict);
-// Why, in the words of the completion question; empty for an entry that will be renamed.
-std::u16string ReasonOfVerdict(Verdict verdict);
 
 } // namespace quorvane

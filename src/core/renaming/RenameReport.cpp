@@ -6,6 +6,36 @@
 
 namespace quorvane {
 
+FailureKind KindOfFailure(std::error_code error)
+{
+    struct Kind {
+        std::errc code;
+        FailureKind kind;
+    };
+    static constexpr Kind kinds[] = {
+        {std::errc::file_exists, FailureKind::TargetExists},
+        {std::errc::no_such_file_or_directory, FailureKind::Gone},
+        {std::errc::invalid_argument, FailureKind::NameNotAllowed},
+        {std::errc::illegal_byte_sequence, FailureKind::NameNotAllowed},
+        {std::errc::permission_denied, FailureKind::AccessDenied},
+        {std::errc::operation_not_permitted, FailureKind::AccessDenied},
+        {std::errc::read_only_file_system, FailureKind::ReadOnly},
+        {std::errc::filename_too_long, FailureKind::NameTooLong},
+        {std::errc::cross_device_link, FailureKind::CrossDevice},
+        {std::errc::io_error, FailureKind::ReadWriteError},
+        {std::errc::no_space_on_device, FailureKind::DiskFull},
+        {std::errc::device_or_resource_busy, FailureKind::InUse},
+        {std::errc::too_many_links, FailureKind::TooManyLinks},
+        {std::errc::too_many_symbolic_link_levels, FailureKind::TooManyLinks},
+        {std::errc::not_a_directory, FailureKind::NotAFolder},
+    };
+    for (const Kind& kind : kinds) {
+        if (error == kind.code)
+            return kind.kind;
+    }
+    return FailureKind::Other;
+}
+
 void RenameReport::reserve(std::size_t entries, std::size_t nameUnits)
 {
     m_entries.reserve(entries);

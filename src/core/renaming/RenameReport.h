@@ -11,6 +11,24 @@
 
 namespace quorvane {
 
+// Why a rename failed, as the user is told: errors that mean the same to the user are one kind.
+enum class FailureKind : std::uint8_t {
+    TargetExists,
+    Gone,
+    NameNotAllowed,
+    AccessDenied,
+    ReadOnly,
+    NameTooLong,
+    CrossDevice,
+    ReadWriteError,
+    DiskFull,
+    InUse,
+    TooManyLinks,
+    NotAFolder,
+    Other, // told by the system's own number
+};
+FailureKind KindOfFailure(std::error_code error);
+
 // NotAttempted: the work was stopped before it reached the entry.
 enum class RenameOutcome : std::uint8_t { Renamed, Unchanged, Failed, NotAttempted };
 

@@ -17,8 +17,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::size_t listedFailures = 10;
-
 // Holds the folder announced to the port for the renames of one run, whatever happens.
 class RenamesInFolder {
 public:
@@ -33,12 +31,6 @@ public:
 private:
     FileSystem& m_fileSystem;
 };
-
-std::u16string numberText(std::size_t number)
-{
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 // An entry's file before the run. Its old path lies in the run's folder, or it was derived in
 // another folder and the file is renamed by its full paths.
@@ -196,22 +188,28 @@ void addNotAttempted(const RenameState& state, std::size_t position, std::u16str
 
 } // namespace
 
-const char16_t* RefusalNotice(const RenameState& state)
+std::optional<NoticeKind> RunRefusal(const RenameState& state)
 {
     if (state.ChosenList.empty())
-        return u"请先从列表1中选出要操作的文件";
+        return NoticeKind::ChooseFilesFirst;
     // Without a folder the new paths would point into the root folder.
     if (state.FolderPath.empty())
-        return u"请先选择文件夹";
+        return NoticeKind::ChooseFolderFirst;
     switch (state.RenameMode) {
     case RenameMode::Prefix:
-        return state.NewNameText.empty() ? u"请输入要更改的文件名" : nullptr;
+        if (state.NewNameText.empty())
+            return NoticeKind::EnterNewName;
+        break;
     case RenameMode::Suffix:
-        return state.NewSuffixText.empty() ? u"请输入要更改的文件后缀" : nullptr;
+        if (state.NewSuffixText.empty())
+            return NoticeKind::EnterNewSuffix;
+        break;
     case RenameMode::Replace:
-        return state.FindText.empty() ? u"请将替换的字符输入完整" : nullptr;
+        if (state.FindText.empty())
+            return NoticeKind::EnterFindText;
+        break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
@@ -220,92 +218,30 @@ std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t 
     return settledFor(state, OldFile(state, position), newName);
 }
 
-std::u16string FailureReason(std::error_code error)
+RunSummary SummaryOf(const RenameReport& report)
 {
-    struct Reason {
-        std::errc code;
-        const char16_t* text;
-    };
-    static constexpr Reason reasons[] = {
-        {std::errc::file_exists, u"目标文件已存在"},
-        {std::errc::no_such_file_or_directory, u"文件已不存在"},
-        {std::errc::invalid_argument, u"文件名不允许"},
-        {std::errc::illegal_byte_sequence, u"文件名不允许"},
-        {std::errc::permission_denied, u"拒绝访问"},
-        {std::errc::operation_not_permitted, u"拒绝访问"},
-        {std::errc::read_only_file_system, u"文件系统只读"},
-        {std::errc::filename_too_long, u"文件名太长"},
-        {std::errc::cross_device_link, u"不能跨设备移动"},
-        {std::errc::io_error, u"读写出错"},
-        {std::errc::no_space_on_device, u"磁盘空间不足"},
-        {std::errc::device_or_resource_busy, u"文件正被使用"},
-        {std::errc::too_many_links, u"链接过多"},
-        {std::errc::too_many_symbolic_link_levels, u"链接过多"},
-        {std::errc::not_a_directory, u"不是文件夹"},
-    };
-    for (const Reason& reason : reasons) {
-        if (error == reason.code)
-            return reason.text;
-    }
-    const std::string code = std::to_string(error.value());
-    return u"系统错误（代码 " + std::u16string(code.begin(), code.end()) + u"）";
-}
-
-std::u16string FolderReadNotice(const std::u16string& folder, std::error_code error)
-{
-    std::u16string notice = u"无法读取文件夹：" + folder + u"，";
-    notice +=
-        error == std::errc::no_such_file_or_directory ? u"文件夹不存在" : FailureReason(error);
-    return notice;
-}
-
-std::u16string RunSummary(const RenameReport& report)
-{
-    const std::size_t notAttempted = report.count(RenameOutcome::NotAttempted);
-    std::u16string summary = notAttempted == 0 ? u"" : u"已停止：";
-    summary += u"已更名 " + numberText(report.count(RenameOutcome::Renamed)) + u" 个文件，未改变 " +
-               numberText(report.count(RenameOutcome::Unchanged)) + u" 个，失败 " +
-               numberText(report.count(RenameOutcome::Failed)) + u" 个";
-    if (notAttempted != 0)
-        summary += u"，未处理 " + numberText(notAttempted) + u" 个";
-    summary += u"。";
-    return summary;
-}
-
-std::u16string CompletionQuestion(const RenameReport& report)
-{
-    static const std::u16string question = u"命令执行完毕，是否要打开文件夹查看？";
-    if (report.count(RenameOutcome::Renamed) == report.size())
-        return question;
-    std::u16string text = RunSummary(report);
-    text += u'\n';
-    std::size_t listed = 0;
+    RunSummary summary;
+    summary.renamed = report.count(RenameOutcome::Renamed);
+    summary.unchanged = report.count(RenameOutcome::Unchanged);
+    summary.failed = report.count(RenameOutcome::Failed);
+    summary.notAttempted = report.count(RenameOutcome::NotAttempted);
     for (const RenameEntry& entry : report) {
         if (entry.outcome != RenameOutcome::Failed)
             continue;
-        if (listed == listedFailures) {
-            text += u"……\n";
+        if (summary.firstFailures.size() == RunSummary::listedFailures)
             break;
-        }
-        ++listed;
-        text += entry.oldName;
-        text += u" -> ";
-        text += entry.newName;
-        text += u"：";
-        text += FailureReason(entry.error);
-        text += u'\n';
+        summary.firstFailures.push_back(
+            {std::u16string(entry.oldName), std::u16string(entry.newName), entry.error});
     }
-    text += u'\n';
-    text += question;
-    return text;
+    return summary;
 }
 
 RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desktop,
                        Progress* progress)
 {
     RenameReport report;
-    if (const char16_t* notice = RefusalNotice(state)) {
-        desktop.ShowNotice(notice);
+    if (const std::optional<NoticeKind> refusal = RunRefusal(state)) {
+        desktop.ShowNotice({*refusal, {}, {}});
         return report;
     }
     report = RenameEntries(state, fileSystem, progress);
@@ -345,12 +281,10 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
     RenameReport report;
     const std::size_t renamed = lastRun.count(RenameOutcome::Renamed);
     if (renamed == 0) {
-        desktop.ShowNotice(u"没有可以撤销的更名");
+        desktop.ShowNotice({NoticeKind::NothingToUndo, {}, {}});
         return report;
     }
-    if (desktop.AskOkCancel(
-            u"将把上次更名的 " + numberText(renamed) + u" 个文件改回原名，是否继续？", u"对话框") !=
-        DialogAnswer::Ok)
+    if (desktop.AskOkCancel({QuestionKind::Undo, {}, renamed}) != DialogAnswer::Ok)
         return report;
     report.ran = true;
     report.folder = lastRun.folder;
@@ -397,7 +331,7 @@ RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo)
 
 void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, RenameReport& report)
 {
-    if (desktop.AskOkCancel(CompletionQuestion(report), u"对话框") == DialogAnswer::Ok)
+    if (desktop.AskOkCancel({QuestionKind::OpenFolder, SummaryOf(report), 0}) == DialogAnswer::Ok)
         report.launchError = desktop.LaunchCommand(u"explorer " + state.FolderPath);
     RefreshAfterRun(state, fileSystem);
 }

@@ -11,9 +11,9 @@
 
 namespace quorvane {
 
-// The notice with which the run refuses to start (nothing chosen, no folder, the mode's text
-// empty), or nothing when it would run.
-const char16_t* RefusalNotice(const RenameState& state);
+// Why the run refuses to start (nothing chosen, no folder, the mode's text empty), or nothing
+// when it would run.
+std::optional<NoticeKind> RunRefusal(const RenameState& state);
 
 // An entry's outcome where it is settled without asking the file system (no old path, an unsafe
 // new name, the same name, a name the folder's kind of file system refuses), or nothing when
@@ -25,7 +25,7 @@ struct Settled {
 std::optional<Settled> SettledWithoutCall(const RenameState& state, std::size_t position,
                                           std::u16string_view newName);
 
-// The button "执行": checks the input, renames every chosen file in list order (an entry that
+// The run button: checks the input, renames every chosen file in list order (an entry that
 // fails is skipped, the rest go on), then FinishRun. Never replaces an existing file. When
 // `progress` says stop, the run ends after the rename in hand, undoes nothing, and reports the
 // entries it did not reach as NotAttempted.
@@ -58,17 +58,7 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem);
 // every file of the folder lands in the chosen list with fresh companions.
 void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, RenameReport& report);
 
-// The completion question. Unless every entry was renamed, a summary line and the failures
-// come first: a run that renamed nothing must not read as done.
-std::u16string CompletionQuestion(const RenameReport& report);
-// "已更名 N 个文件，未改变 M 个，失败 K 个。"; for a stopped run
-// "已停止：已更名 N 个文件，未改变 M 个，失败 K 个，未处理 R 个。"
-std::u16string RunSummary(const RenameReport& report);
-
-// The reason for a failed rename, in the words of the window.
-std::u16string FailureReason(std::error_code error);
-
-// The notice for a folder that could not be read, whole or in part.
-std::u16string FolderReadNotice(const std::u16string& folder, std::error_code error);
+// What the completion question tells of a run: its counts and its first failures.
+RunSummary SummaryOf(const RenameReport& report);
 
 } // namespace quorvane

@@ -7,8 +7,8 @@
 
 namespace quorvane {
 
-// The seven list operations behind ">", ">>", "<", "<<", "↑", "↓" and "清空列表". Every move
-// between the two lists ends with companions parallel to ChosenList.
+// The seven list operations behind the buttons ">", ">>", "<", "<<", up, down and clear. Every
+// move between the two lists ends with companions parallel to ChosenList.
 void MoveSelectedToChosen(RenameState& state);
 void MoveAllToChosen(RenameState& state);
 void MoveSelectedToCandidates(RenameState& state);

@@ -23,12 +23,13 @@ namespace {
 class Parser {
 public:
     Parser()
-        : help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助后退出。")),
+        : help({QStringLiteral("h"), QStringLiteral("help")},
+               QCoreApplication::translate("CommandLine", "显示本帮助后退出。")),
           version({QStringLiteral("v"), QStringLiteral("version")},
-                  QStringLiteral("显示版本后退出。"))
+                  QCoreApplication::translate("CommandLine", "显示版本后退出。"))
     {
-        parser.setApplicationDescription(
-            QStringLiteral("一次为一个文件夹中的多个文件批量更名。\n"
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "一次为一个文件夹中的多个文件批量更名。\n"
                            "给出文件夹时，窗口打开后即载入它，如同把它拖放到列表上；"
                            "给出多个时，载入最后一个文件夹。\n"
                            "每个 Qt 程序都接受的选项（如 -platform、-style）同样可用。"));
@@ -36,9 +37,11 @@ public:
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
-        parser.addPositionalArgument(QStringLiteral("文件夹"),
-                                     QStringLiteral("要载入的文件夹，可为相对于当前文件夹的路径。"),
-                                     QStringLiteral("[文件夹]"));
+        parser.addPositionalArgument(
+            QCoreApplication::translate("CommandLine", "文件夹"),
+            QCoreApplication::translate("CommandLine",
+                                        "要载入的文件夹，可为相对于当前文件夹的路径。"),
+            QCoreApplication::translate("CommandLine", "[文件夹]"));
     }
 
     QCommandLineParser parser;

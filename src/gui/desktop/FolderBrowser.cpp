@@ -270,7 +270,7 @@ FolderBrowser::FolderBrowser(FileSystem& fileSystem, const QString& prompt,
     : QDialog(parent), m_fileSystem(fileSystem)
 {
     setObjectName(QStringLiteral("FolderBrowser"));
-    setWindowTitle(QStringLiteral("浏览文件夹"));
+    setWindowTitle(tr("浏览文件夹"));
     resize(360, 440);
 
     auto* promptLabel = new QLabel(prompt, this);
@@ -290,12 +290,12 @@ FolderBrowser::FolderBrowser(FileSystem& fileSystem, const QString& prompt,
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("FolderPath"));
-    m_path->setAccessibleName(QStringLiteral("文件夹路径"));
+    m_path->setAccessibleName(tr("文件夹路径"));
 
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok = new QPushButton(tr("确定"), this);
     m_ok->setObjectName(QStringLiteral("FolderOk"));
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("FolderCancel"));
     cancel->setAutoDefault(false);
 

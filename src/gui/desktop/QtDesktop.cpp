@@ -2,6 +2,7 @@
 
 #include "gui/desktop/FolderBrowser.h"
 #include "gui/desktop/FolderHandlers.h"
+#include "gui/wording/Wording.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -53,25 +54,25 @@ void widenForCaption(QMessageBox& box)
 
 } // namespace
 
-void QtDesktop::ShowNotice(const std::u16string& text)
+void QtDesktop::ShowNotice(const Notice& notice)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"),
-                    QString::fromStdU16String(text), QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), NoticeText(notice),
+                    QMessageBox::Ok, m_owner);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(OkText());
     widenForCaption(box);
     box.exec();
 }
 
-DialogAnswer QtDesktop::AskOkCancel(const std::u16string& text, const std::u16string& title)
+DialogAnswer QtDesktop::AskOkCancel(const Question& question)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdU16String(title),
-                    QString::fromStdU16String(text), QMessageBox::NoButton, m_owner);
+    QMessageBox box(QMessageBox::NoIcon, QuestionTitle(), QuestionText(question),
+                    QMessageBox::NoButton, m_owner);
     box.setTextFormat(Qt::PlainText);
     // One role for both keeps them in the order they are added on every desktop; with the
     // accept and reject roles some desktops (GNOME) put Cancel first.
-    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::ActionRole);
+    QPushButton* ok = box.addButton(OkText(), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(CancelText(), QMessageBox::ActionRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     widenForCaption(box);

@@ -24,8 +24,8 @@ public:
     // one. Without them, or when none is left, QDesktopServices opens the folder.
     void setFolderHandlers(FolderHandlers* handlers) { m_folderHandlers = handlers; }
 
-    void ShowNotice(const std::u16string& text) override;
-    DialogAnswer AskOkCancel(const std::u16string& text, const std::u16string& title) override;
+    void ShowNotice(const Notice& notice) override;
+    DialogAnswer AskOkCancel(const Question& question) override;
     std::optional<std::u16string> BrowseForFolder(const std::u16string& prompt) override;
     std::error_code LaunchCommand(const std::u16string& commandText) override;
 

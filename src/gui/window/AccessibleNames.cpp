@@ -1,6 +1,7 @@
 #include "gui/window/AccessibleNames.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -15,20 +16,20 @@ struct ControlName {
 
 // Controls whose caption is no word, or that have none.
 constexpr ControlName controlNames[] = {
-    {"Frame2", "文件列表"},
-    {"Frame1", "更名方式"},
-    {"List4", "文件夹中的文件（列表1）"},
-    {"List1", "要更名的文件（列表2）"},
-    {"Text2", "新文件名"},
-    {"Text3", "新后缀"},
-    {"Text4", "要替换的字符"},
-    {"Text5", "替换为"},
-    {"Command5", "文件单选"},
-    {"Command4", "文件全选"},
-    {"Command6", "单项去除"},
-    {"Command7", "全部去除"},
-    {"Command9", "上移"},
-    {"Command10", "下移"},
+    {"Frame2", QT_TRANSLATE_NOOP("AccessibleNames", "文件列表")},
+    {"Frame1", QT_TRANSLATE_NOOP("AccessibleNames", "更名方式")},
+    {"List4", QT_TRANSLATE_NOOP("AccessibleNames", "文件夹中的文件（列表1）")},
+    {"List1", QT_TRANSLATE_NOOP("AccessibleNames", "要更名的文件（列表2）")},
+    {"Text2", QT_TRANSLATE_NOOP("AccessibleNames", "新文件名")},
+    {"Text3", QT_TRANSLATE_NOOP("AccessibleNames", "新后缀")},
+    {"Text4", QT_TRANSLATE_NOOP("AccessibleNames", "要替换的字符")},
+    {"Text5", QT_TRANSLATE_NOOP("AccessibleNames", "替换为")},
+    {"Command5", QT_TRANSLATE_NOOP("AccessibleNames", "文件单选")},
+    {"Command4", QT_TRANSLATE_NOOP("AccessibleNames", "文件全选")},
+    {"Command6", QT_TRANSLATE_NOOP("AccessibleNames", "单项去除")},
+    {"Command7", QT_TRANSLATE_NOOP("AccessibleNames", "全部去除")},
+    {"Command9", QT_TRANSLATE_NOOP("AccessibleNames", "上移")},
+    {"Command10", QT_TRANSLATE_NOOP("AccessibleNames", "下移")},
 };
 
 } // namespace
@@ -37,7 +38,7 @@ void NameControlsForScreenReaders(QWidget& window)
 {
     for (const ControlName& entry : controlNames) {
         if (auto* control = window.findChild<QWidget*>(QString::fromLatin1(entry.control)))
-            control->setAccessibleName(QString::fromUtf8(entry.name));
+            control->setAccessibleName(QCoreApplication::translate("AccessibleNames", entry.name));
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->accessibleName().isEmpty())

@@ -3,10 +3,12 @@
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "gui/window/ReadableColour.h"
+#include "gui/wording/Wording.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
@@ -56,15 +58,16 @@ QString PlacedByText(const PlacedBy& placed)
     const auto day = floor<days>(placed.wallClock);
     const year_month_day date{day};
     const hh_mm_ss time{floor<seconds>(placed.wallClock - day)};
-    QString text = placed.kind == PlacedBy::Kind::Taken ? QStringLiteral("拍摄于 ")
-                                                        : QStringLiteral("修改于 ");
-    text += QStringLiteral("%1-%2-%3 %4:%5:%6")
-                .arg(int(date.year()), 4, 10, QLatin1Char('0'))
-                .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
-                .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
-                .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
-                .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
-                .arg(time.seconds().count(), 2, 10, QLatin1Char('0'));
+    const QString moment = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                               .arg(int(date.year()), 4, 10, QLatin1Char('0'))
+                               .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
+                               .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
+                               .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
+                               .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
+                               .arg(time.seconds().count(), 2, 10, QLatin1Char('0'));
+    QString text = placed.kind == PlacedBy::Kind::Taken
+                       ? QCoreApplication::translate("ListModel", "拍摄于 %1").arg(moment)
+                       : QCoreApplication::translate("ListModel", "修改于 %1").arg(moment);
     if (placed.zone) {
         const auto offset = placed.zone->count();
         const auto magnitude = offset < 0 ? -offset : offset;
@@ -173,7 +176,7 @@ QString ListModel::planTip(int row, Verdict verdict) const
     QString tip = QString::fromStdU16String(std::u16string(fileName(position))) +
                   QStringLiteral(" → ") + QString::fromStdU16String(NewName(*m_state, position));
     if (verdict != Verdict::Renamed)
-        tip += QLatin1Char('\n') + QString::fromStdU16String(ReasonOfVerdict(verdict));
+        tip += QLatin1Char('\n') + VerdictReason(verdict);
     return tip;
 }
 

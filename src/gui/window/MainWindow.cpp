@@ -137,7 +137,7 @@ void MainWindow::buildControls()
 {
     QGroupBox* lists = frame(this, "Frame2", twipRect(150, 30, 7155, 2625));
     m_candidateView = place(new ListView(lists), "List4", twipRect(180, 240, 2865, 2190));
-    m_candidateView->setToolTip(QStringLiteral("列表1：显示路径中的文件 <支持文件夹拖放>"));
+    m_candidateView->setToolTip(tr("列表1：显示路径中的文件 <支持文件夹拖放>"));
 
     const QFont arrows = arrowFont();
     struct Mover {
@@ -148,9 +148,12 @@ void MainWindow::buildControls()
         const char* hint;
     };
     static constexpr Mover movers[] = {
-        {"Command5", ">", 270, true, "文件单选"},  {"Command4", ">>", 642, true, "文件全选"},
-        {"Command6", "<", 1014, true, "单项去除"}, {"Command7", "<<", 1386, true, "全部去除"},
-        {"Command9", "↑", 1758, false, nullptr},   {"Command10", "↓", 2130, false, nullptr},
+        {"Command5", ">", 270, true, QT_TR_NOOP("文件单选")},
+        {"Command4", ">>", 642, true, QT_TR_NOOP("文件全选")},
+        {"Command6", "<", 1014, true, QT_TR_NOOP("单项去除")},
+        {"Command7", "<<", 1386, true, QT_TR_NOOP("全部去除")},
+        {"Command9", "↑", 1758, false, nullptr},
+        {"Command10", "↓", 2130, false, nullptr},
     };
     for (const Mover& mover : movers) {
         QPushButton* moverButton = button(lists, mover.name, QString::fromUtf8(mover.caption),
@@ -158,10 +161,10 @@ void MainWindow::buildControls()
         if (mover.inArrowFont)
             moverButton->setFont(arrows);
         if (mover.hint != nullptr)
-            moverButton->setToolTip(QString::fromUtf8(mover.hint));
+            moverButton->setToolTip(tr(mover.hint));
     }
     m_chosenView = place(new ListView(lists), "List1", twipRect(3960, 240, 3000, 2190));
-    m_chosenView->setToolTip(QStringLiteral("列表2：显示要更名及已更名的文件 <支持文件夹拖放>"));
+    m_chosenView->setToolTip(tr("列表2：显示要更名及已更名的文件 <支持文件夹拖放>"));
 
     m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
     m_chosenModel = new ListModel(m_state.ChosenList, m_state.ChosenColour, this);
@@ -172,16 +175,16 @@ void MainWindow::buildControls()
     m_chosenView->setItemDelegate(new MarkDelegate(m_chosenView));
 
     QGroupBox* actions = frame(this, "Frame1", twipRect(150, 2700, 7155, 2145));
-    m_prefixOption = place(new QRadioButton(QStringLiteral("修改前缀为"), actions), "Option1",
+    m_prefixOption = place(new QRadioButton(tr("修改前缀为"), actions), "Option1",
                            twipRect(240, 360, 1275, 350));
     m_newName = textBox(actions, "Text2", twipRect(1620, 360, 1800, 315));
-    m_suffixOption = place(new QRadioButton(QStringLiteral("修改后缀为"), actions), "Option2",
+    m_suffixOption = place(new QRadioButton(tr("修改后缀为"), actions), "Option2",
                            twipRect(3660, 360, 1245, 350));
     m_newSuffix = textBox(actions, "Text3", twipRect(5070, 360, 1800, 315));
-    m_replaceOption = place(new QRadioButton(QStringLiteral("将文件名中的字符"), actions),
-                            "Option3", twipRect(240, 900, 1785, 350));
+    m_replaceOption = place(new QRadioButton(tr("将文件名中的字符"), actions), "Option3",
+                            twipRect(240, 900, 1785, 350));
     m_find = textBox(actions, "Text4", twipRect(2160, 900, 1890, 315));
-    place(new QLabel(QStringLiteral("替换为"), actions), "Label1", twipRect(4230, 960, 615, 255));
+    place(new QLabel(tr("替换为"), actions), "Label1", twipRect(4230, 960, 615, 255));
     m_replace = textBox(actions, "Text5", twipRect(4950, 900, 1920, 315));
 
     m_modeGroup = new QButtonGroup(this);
@@ -190,13 +193,13 @@ void MainWindow::buildControls()
     m_modeGroup->addButton(m_replaceOption, static_cast<int>(RenameMode::Replace));
     m_prefixOption->setChecked(true);
 
-    button(actions, "Command1", QStringLiteral("选择文件夹"), twipRect(240, 1470, 1470, 420));
-    button(actions, "Command2", QStringLiteral("刷新文件列表"), twipRect(1950, 1470, 1515, 420))
-        ->setToolTip(QStringLiteral("当路径中的文件改变时可更新到列表1"));
-    button(actions, "Command8", QStringLiteral("清空列表"), twipRect(3690, 1470, 1470, 420))
-        ->setToolTip(QStringLiteral("清空所有已操作的项目"));
-    button(actions, "Command3", QStringLiteral("执行"), twipRect(5400, 1470, 1470, 420))
-        ->setToolTip(QStringLiteral("执行更名操作"));
+    button(actions, "Command1", tr("选择文件夹"), twipRect(240, 1470, 1470, 420));
+    button(actions, "Command2", tr("刷新文件列表"), twipRect(1950, 1470, 1515, 420))
+        ->setToolTip(tr("当路径中的文件改变时可更新到列表1"));
+    button(actions, "Command8", tr("清空列表"), twipRect(3690, 1470, 1470, 420))
+        ->setToolTip(tr("清空所有已操作的项目"));
+    button(actions, "Command3", tr("执行"), twipRect(5400, 1470, 1470, 420))
+        ->setToolTip(tr("执行更名操作"));
 
     m_statusBar = place(new StatusBar(this), "StatusBar1", twipRect(0, 4950, 7440, 360));
 }
@@ -285,7 +288,7 @@ void MainWindow::reportFailure() noexcept
     try {
         changeLists([] {});
         showTexts();
-        m_desktop.ShowNotice(u"操作未能完成");
+        m_desktop.ShowNotice({NoticeKind::OperationFailed, {}, {}});
     } catch (...) {
     }
 }
@@ -394,7 +397,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::chooseFolder()
 {
-    std::optional<std::u16string> folder = m_desktop.BrowseForFolder(u"请选择文件夹路径：");
+    std::optional<std::u16string> folder =
+        m_desktop.BrowseForFolder(tr("请选择文件夹路径：").toStdU16String());
     if (!folder) {
         m_state.FolderPath.clear();
         return;
@@ -407,7 +411,7 @@ void MainWindow::chooseFolder()
 void MainWindow::refreshFolder()
 {
     if (m_state.FolderPath.empty()) {
-        m_desktop.ShowNotice(u"请先选择文件夹");
+        m_desktop.ShowNotice({NoticeKind::ChooseFolderFirst, {}, {}});
         return;
     }
     loadFolder();
@@ -425,7 +429,7 @@ void MainWindow::loadFolder()
     });
     // Silence would read as an empty folder.
     if (error)
-        m_desktop.ShowNotice(FolderReadNotice(m_state.FolderPath, error));
+        m_desktop.ShowNotice({NoticeKind::FolderUnreadable, m_state.FolderPath, error});
 }
 
 void MainWindow::runRename()
@@ -490,25 +494,21 @@ void MainWindow::showListMenu(ListView* view, const QPoint& position)
         entries.emplace_back(action, std::move(operation));
         return action;
     };
-    add(&menu, "UndoLastRun", QStringLiteral("撤销上次更名"), [this] {
-        undoLastRun();
-    })->setEnabled(canUndo());
+    add(&menu, "UndoLastRun", tr("撤销上次更名"), [this] { undoLastRun(); })->setEnabled(canUndo());
     if (view == m_chosenView) {
         // The order of the chosen files, which the running numbers follow.
         menu.addSeparator();
-        QMenu* sort = menu.addMenu(QStringLiteral("排序方式"));
+        QMenu* sort = menu.addMenu(tr("排序方式"));
         sort->setObjectName(QStringLiteral("SortMenu"));
         sort->setEnabled(!m_state.ChosenList.empty());
-        add(sort, "SortByDateTaken", QStringLiteral("拍摄日期"),
+        add(sort, "SortByDateTaken", tr("拍摄日期"),
             [this] { sortChosen(ChosenOrder::DateTaken); });
-        add(sort, "SortByModified", QStringLiteral("修改日期"),
-            [this] { sortChosen(ChosenOrder::Modified); });
-        add(sort, "SortByName", QStringLiteral("名称"), [this] { sortChosen(ChosenOrder::Name); });
+        add(sort, "SortByModified", tr("修改日期"), [this] { sortChosen(ChosenOrder::Modified); });
+        add(sort, "SortByName", tr("名称"), [this] { sortChosen(ChosenOrder::Name); });
         sort->addSeparator();
-        add(sort, "SortReversed", QStringLiteral("倒序"), [this] { reverseChosen(); });
-        add(&menu, "NumberFormatAction", QStringLiteral("编号格式…"),
-            [this] { chooseNumberFormat(); });
-        QAction* shared = add(&menu, "ShareShotNumbers", QStringLiteral("同名文件共用编号"),
+        add(sort, "SortReversed", tr("倒序"), [this] { reverseChosen(); });
+        add(&menu, "NumberFormatAction", tr("编号格式…"), [this] { chooseNumberFormat(); });
+        QAction* shared = add(&menu, "ShareShotNumbers", tr("同名文件共用编号"),
                               [this] { toggleSharedShotNumbers(); });
         shared->setCheckable(true);
         shared->setChecked(m_state.ShareShotNumbers);
@@ -652,7 +652,7 @@ void MainWindow::openFolders(const std::vector<std::u16string>& paths)
         std::vector<FolderEntry> entries;
         const std::error_code error = m_fileSystem.listFolder(path, entries);
         if (error) {
-            m_desktop.ShowNotice(FolderReadNotice(path, error));
+            m_desktop.ShowNotice({NoticeKind::FolderUnreadable, path, error});
             return;
         }
         // It could be listed after all: a folder whose attributes could not be read.

@@ -20,11 +20,11 @@ NumberFormatDialog::NumberFormatDialog(const NumberFormat& format,
     : QDialog(parent), m_example(std::move(example))
 {
     setObjectName(QStringLiteral("NumberFormat"));
-    setWindowTitle(QStringLiteral("编号格式"));
+    setWindowTitle(tr("编号格式"));
 
-    m_bySequence = new QRadioButton(QStringLiteral("按序号"), this);
+    m_bySequence = new QRadioButton(tr("按序号"), this);
     m_bySequence->setObjectName(QStringLiteral("NumberBySequence"));
-    m_byTime = new QRadioButton(QStringLiteral("按拍摄时间"), this);
+    m_byTime = new QRadioButton(tr("按拍摄时间"), this);
     m_byTime->setObjectName(QStringLiteral("NumberByTimeTaken"));
     auto* kinds = new QButtonGroup(this);
     kinds->addButton(m_bySequence);
@@ -56,15 +56,15 @@ NumberFormatDialog::NumberFormatDialog(const NumberFormat& format,
     kindRow->addWidget(m_byTime);
     kindRow->addStretch();
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("起始编号"), m_start);
-    fields->addRow(QStringLiteral("位数"), m_digits);
-    fields->addRow(QStringLiteral("时间格式"), m_timeFormat);
+    fields->addRow(tr("起始编号"), m_start);
+    fields->addRow(tr("位数"), m_digits);
+    fields->addRow(tr("时间格式"), m_timeFormat);
 
     // Both buttons in the order of the program's other boxes, whatever the desktop's habit.
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok = new QPushButton(tr("确定"), this);
     m_ok->setObjectName(QStringLiteral("NumberFormatOk"));
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("NumberFormatCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -104,7 +104,7 @@ void NumberFormatDialog::showExample()
     m_timeFormat->setEnabled(byTime);
     const NumberExample example = m_example(format());
     m_ok->setEnabled(example.problem.isEmpty());
-    m_exampleLabel->setText(example.problem.isEmpty() ? QStringLiteral("示例：") + example.name
+    m_exampleLabel->setText(example.problem.isEmpty() ? tr("示例：%1").arg(example.name)
                                                       : example.problem);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/window/ProgressDialogReporter.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
 #include <climits>
@@ -34,15 +35,21 @@ QString ProgressDialogReporter::label(std::size_t done) const
 {
     switch (m_work) {
     case LongWork::Rename:
-        return QStringLiteral("正在更名… %1 / %2").arg(done).arg(m_total.value_or(0));
+        return QCoreApplication::translate("ProgressDialogReporter", "正在更名… %1 / %2")
+            .arg(done)
+            .arg(m_total.value_or(0));
     case LongWork::Undo:
-        return QStringLiteral("正在撤销… %1 / %2").arg(done).arg(m_total.value_or(0));
+        return QCoreApplication::translate("ProgressDialogReporter", "正在撤销… %1 / %2")
+            .arg(done)
+            .arg(m_total.value_or(0));
     case LongWork::ReadDates:
-        return QStringLiteral("正在读取日期… %1 / %2").arg(done).arg(m_total.value_or(0));
+        return QCoreApplication::translate("ProgressDialogReporter", "正在读取日期… %1 / %2")
+            .arg(done)
+            .arg(m_total.value_or(0));
     case LongWork::FolderRead:
         break;
     }
-    return QStringLiteral("正在读取文件夹… %1").arg(done);
+    return QCoreApplication::translate("ProgressDialogReporter", "正在读取文件夹… %1").arg(done);
 }
 
 bool ProgressDialogReporter::keepGoing(std::size_t done)
@@ -53,7 +60,8 @@ bool ProgressDialogReporter::keepGoing(std::size_t done)
             return true;
         m_dialog = std::make_unique<QProgressDialog>(m_window);
         m_dialog->setWindowTitle(QStringLiteral("Quorvane"));
-        m_dialog->setCancelButtonText(QStringLiteral("停止"));
+        m_dialog->setCancelButtonText(
+            QCoreApplication::translate("ProgressDialogReporter", "停止"));
         m_dialog->setWindowModality(Qt::WindowModal);
         // Escape rejects the dialog, which alone would only hide it: it stops, as 停止 does.
         QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(),

@@ -1,5 +1,6 @@
 #include "gui/window/StampFormat.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
@@ -9,7 +10,8 @@ namespace quorvane {
 QStringList TimeFormatChoices()
 {
     return {QStringLiteral("yyyyMMdd_HHmmss"), QStringLiteral("yyyy-MM-dd HH.mm.ss"),
-            QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy年MM月dd日_HH时mm分ss秒")};
+            QStringLiteral("yyyyMMdd"),
+            QCoreApplication::translate("StampFormat", "yyyy年MM月dd日_HH时mm分ss秒")};
 }
 
 QString WriteStamp(const FileStamp& time, const QString& format)
@@ -39,7 +41,7 @@ StampWriter StampWriterFor(const QString& format)
 QString StampProblem(const QString& stamp, bool windowsNames)
 {
     if (stamp.isEmpty())
-        return QStringLiteral("按此时间格式得到的文字为空");
+        return QCoreApplication::translate("StampFormat", "按此时间格式得到的文字为空");
     const QString forbidden = windowsNames ? QStringLiteral("\\/:*?\"<>|") : QStringLiteral("/");
     QString found;
     for (const QChar unit : stamp) {
@@ -48,7 +50,8 @@ QString StampProblem(const QString& stamp, bool windowsNames)
     }
     if (found.isEmpty())
         return {};
-    return QStringLiteral("时间格式含有文件名中不允许的字符：") + found;
+    return QCoreApplication::translate("StampFormat", "时间格式含有文件名中不允许的字符：%1")
+        .arg(found);
 }
 
 } // namespace quorvane

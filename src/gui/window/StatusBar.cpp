@@ -1,5 +1,6 @@
 #include "gui/window/StatusBar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -7,8 +8,8 @@ namespace quorvane {
 
 QString CreditLine()
 {
-    return QStringLiteral("程序制作:Zarnoth  QQ:") + QStringLiteral(QUORVANE_MAKER_CONTACT) +
-           QStringLiteral("  <点此打开作者空间>");
+    return QCoreApplication::translate("StatusBar", "程序制作:Zarnoth  QQ:%1  <点此打开作者空间>")
+        .arg(QStringLiteral(QUORVANE_MAKER_CONTACT));
 }
 
 QString MakerPage()
@@ -20,7 +21,7 @@ QString StatusHint(const QString& statusText)
 {
     if (statusText == CreditLine())
         return statusText;
-    return QStringLiteral("<点此打开路径>  ") + statusText;
+    return QCoreApplication::translate("StatusBar", "<点此打开路径>  %1").arg(statusText);
 }
 
 QString StatusCommand(const QString& statusText)

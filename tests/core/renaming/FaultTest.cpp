@@ -34,7 +34,7 @@ using Service = FakeDesktop::Service;
 struct Refusal {
     const char* what;
     std::errc error;
-    std::u16string reason;
+    FailureKind kind;
 };
 
 class RefusedRename : public testing::TestWithParam<Refusal> {};
@@ -65,9 +65,9 @@ TEST_P(RefusedRename, SkipsThatFileReportsWhyAndGoesOn)
     EXPECT_EQ(fs.content(FullPath(u"f", u"b.txt")), "content of b");
     EXPECT_EQ(fs.content(FullPath(u"f", u"a.md")), "content of a");
     EXPECT_EQ(fs.content(FullPath(u"f", u"c.md")), "content of c");
-    EXPECT_EQ(
-        desktop.texts(Service::Question),
-        std::vector<std::u16string>{QuestionAfter(2, 0, 1, u"b.txt -> b.md：" + c.reason + u"\n")});
+    EXPECT_EQ(desktop.questions(), std::vector<Question>{OpenFolderAfter(
+                                       Summary(2, 0, 1, {{u"b.txt", u"b.md", error}}))});
+    EXPECT_EQ(KindOfFailure(error), c.kind);
     // The launch failed too; the refresh still ran.
     EXPECT_EQ(report.launchError, std::errc::no_such_file_or_directory);
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.md", u"b.txt", u"c.md"}));
@@ -77,15 +77,15 @@ TEST_P(RefusedRename, SkipsThatFileReportsWhyAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     EachError, RefusedRename,
-    testing::Values(Refusal{"Exists", std::errc::file_exists, u"目标文件已存在"},
-                    Refusal{"NotFound", std::errc::no_such_file_or_directory, u"文件已不存在"},
-                    Refusal{"AccessDenied", std::errc::permission_denied, u"拒绝访问"},
-                    Refusal{"NameTooLong", std::errc::filename_too_long, u"文件名太长"},
-                    Refusal{"CrossDevice", std::errc::cross_device_link, u"不能跨设备移动"},
-                    Refusal{"IoError", std::errc::io_error, u"读写出错"},
-                    Refusal{"NoSpace", std::errc::no_space_on_device, u"磁盘空间不足"},
-                    Refusal{"Other", std::errc::broken_pipe,
-                            u"系统错误（代码 " + NumberText(EPIPE) + u"）"}),
+    testing::Values(Refusal{"Exists", std::errc::file_exists, FailureKind::TargetExists},
+                    Refusal{"NotFound", std::errc::no_such_file_or_directory, FailureKind::Gone},
+                    Refusal{"AccessDenied", std::errc::permission_denied,
+                            FailureKind::AccessDenied},
+                    Refusal{"NameTooLong", std::errc::filename_too_long, FailureKind::NameTooLong},
+                    Refusal{"CrossDevice", std::errc::cross_device_link, FailureKind::CrossDevice},
+                    Refusal{"IoError", std::errc::io_error, FailureKind::ReadWriteError},
+                    Refusal{"NoSpace", std::errc::no_space_on_device, FailureKind::DiskFull},
+                    Refusal{"Other", std::errc::broken_pipe, FailureKind::Other}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 TEST(Faults, ANewNameOnAnEntryThatCannotBeReadIsRefusedNotReplaced)
@@ -152,8 +152,9 @@ struct Meddling {
     std::function<void(const TempFolder&)> meddle;
     std::vector<std::errc> errors; // per chosen entry a.txt, b.txt, c.txt; {} for renamed
     std::map<std::u16string, std::string> after;
-    std::u16string failureLines;
 };
+
+const std::errc renamedEntry{};
 
 class ChangedBehindTheUsersBack : public testing::TestWithParam<Meddling> {};
 
@@ -190,10 +191,17 @@ TEST_P(ChangedBehindTheUsersBack, FailsOnlyWhereItMustAndLosesNothing)
     }
     EXPECT_EQ(after, c.after);
     EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{}); // nothing landed beside it
-    EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{QuestionAfter(report.count(RenameOutcome::Renamed), 0,
-                                                        report.count(RenameOutcome::Failed),
-                                                        c.failureLines)});
+    // The failures listed in the question, as the entries failed.
+    std::vector<FailedRename> failures;
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+        if (c.errors[i] != renamedEntry)
+            failures.push_back({std::u16string(1, u'a' + char16_t(i)) + u".txt",
+                                u"n" + std::u16string(1, u'1' + char16_t(i)) + u".txt",
+                                std::make_error_code(c.errors[i])});
+    }
+    EXPECT_EQ(desktop.questions(), std::vector<Question>{OpenFolderAfter(
+                                       Summary(report.count(RenameOutcome::Renamed), 0,
+                                               report.count(RenameOutcome::Failed), failures))});
     EntryList listed;
     for (const auto& [name, content] : after)
         listed.push_back(name);
@@ -202,8 +210,6 @@ TEST_P(ChangedBehindTheUsersBack, FailsOnlyWhereItMustAndLosesNothing)
     ExpectFreshCompanions(state);
 }
 
-const std::errc renamed{};
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangedBehindTheUsersBack,
     testing::Values(
@@ -211,26 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TempFolder& root) { std::filesystem::remove_all(root.pathOf(u"work")); },
                  {std::errc::no_such_file_or_directory, std::errc::no_such_file_or_directory,
                   std::errc::no_such_file_or_directory},
-                 {},
-                 u"a.txt -> n1.txt：文件已不存在\nb.txt -> n2.txt：文件已不存在\n"
-                 u"c.txt -> n3.txt：文件已不存在\n"},
+                 {}},
         Meddling{"FileDeleted",
                  [](const TempFolder& root) {
                      std::filesystem::remove(root.pathOf(FullPath(u"work", u"b.txt")));
                  },
-                 {renamed, std::errc::no_such_file_or_directory, renamed},
-                 {{u"n1.txt", "content of a"}, {u"n3.txt", "content of c"}},
-                 u"b.txt -> n2.txt：文件已不存在\n"},
+                 {renamedEntry, std::errc::no_such_file_or_directory, renamedEntry},
+                 {{u"n1.txt", "content of a"}, {u"n3.txt", "content of c"}}},
         // Another program gave b.txt the name promised to a.txt.
-        Meddling{
-            "FileRenamedOntoANewName",
-            [](const TempFolder& root) {
-                std::filesystem::rename(root.pathOf(FullPath(u"work", u"b.txt")),
-                                        root.pathOf(FullPath(u"work", u"n1.txt")));
-            },
-            {std::errc::file_exists, std::errc::no_such_file_or_directory, renamed},
-            {{u"a.txt", "content of a"}, {u"n1.txt", "content of b"}, {u"n3.txt", "content of c"}},
-            u"a.txt -> n1.txt：目标文件已存在\nb.txt -> n2.txt：文件已不存在\n"}),
+        Meddling{"FileRenamedOntoANewName",
+                 [](const TempFolder& root) {
+                     std::filesystem::rename(root.pathOf(FullPath(u"work", u"b.txt")),
+                                             root.pathOf(FullPath(u"work", u"n1.txt")));
+                 },
+                 {std::errc::file_exists, std::errc::no_such_file_or_directory, renamedEntry},
+                 {{u"a.txt", "content of a"},
+                  {u"n1.txt", "content of b"},
+                  {u"n3.txt", "content of c"}}}),
     [](const testing::TestParamInfo<Meddling>& info) { return std::string(info.param.what); });
 
 #ifdef __linux__
@@ -290,8 +293,11 @@ TEST_F(LockedOnDisk, AnImmutableFileIsReportedAndTheOthersRenamed)
     EXPECT_EQ(report[0].outcome, RenameOutcome::Renamed);
     EXPECT_EQ(report[1].error, std::errc::operation_not_permitted);
     EXPECT_EQ(root.read(FullPath(u"work", u"b.txt")), "content of b");
-    EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{QuestionAfter(1, 0, 1, u"b.txt -> b.md：拒绝访问\n")});
+    EXPECT_EQ(
+        desktop.questions(),
+        std::vector<Question>{OpenFolderAfter(Summary(
+            1, 0, 1,
+            {{u"b.txt", u"b.md", std::make_error_code(std::errc::operation_not_permitted)}}))});
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.md", u"b.txt"}));
 }
 
@@ -308,9 +314,10 @@ TEST_F(LockedOnDisk, AReadOnlyMountFailsEveryRenameWithItsReason)
 
     EXPECT_EQ(report.count(RenameOutcome::Failed), 2u);
     EXPECT_EQ(report[0].error, std::errc::read_only_file_system);
-    EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{QuestionAfter(
-                  0, 0, 2, u"a.txt -> a.md：文件系统只读\nb.txt -> b.md：文件系统只读\n")});
+    const auto readOnly = std::make_error_code(std::errc::read_only_file_system);
+    EXPECT_EQ(desktop.questions(),
+              std::vector<Question>{OpenFolderAfter(Summary(
+                  0, 0, 2, {{u"a.txt", u"a.md", readOnly}, {u"b.txt", u"b.md", readOnly}}))});
     EXPECT_EQ(root.read(FullPath(u"work", u"a.txt")), "content of a");
     EXPECT_EQ(root.read(FullPath(u"work", u"b.txt")), "content of b");
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt"}));

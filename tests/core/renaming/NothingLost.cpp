@@ -354,7 +354,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
 
     // The plan foretold every entry: the same outcome, and for a failure the same reason.
     if (report.ran) {
-        EXPECT_TRUE(plan.refusal.empty());
+        EXPECT_FALSE(plan.refusal.has_value());
         ASSERT_EQ(plan.verdicts.size(), report.size());
         for (std::size_t i = 0; i < plan.verdicts.size(); ++i) {
             std::string shown;
@@ -371,7 +371,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
                 break;
             case RenameOutcome::Failed:
                 ASSERT_TRUE(IsFailure(verdict)) << static_cast<int>(verdict);
-                EXPECT_EQ(FailureReason(ErrorOfVerdict(verdict)), FailureReason(entry.error));
+                EXPECT_EQ(KindOfFailure(ErrorOfVerdict(verdict)), KindOfFailure(entry.error));
                 break;
             case RenameOutcome::NotAttempted:
                 ADD_FAILURE() << "a run that nothing stopped left an entry behind";
@@ -379,9 +379,8 @@ void runCase(std::uint64_t seed, const Medium& medium)
             }
         }
     } else {
-        EXPECT_FALSE(plan.refusal.empty());
-        EXPECT_EQ(desktop.texts(FakeDesktop::Service::Notice),
-                  std::vector<std::u16string>{plan.refusal});
+        ASSERT_TRUE(plan.refusal.has_value());
+        EXPECT_EQ(desktop.notices(), std::vector<Notice>{NoticeOf(*plan.refusal)});
     }
 
     const auto filesAfter = filesIn(work);
@@ -393,7 +392,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
 
     if (!report.ran) {
         EXPECT_EQ(filesAfter, filesBefore);
-        EXPECT_TRUE(desktop.texts(FakeDesktop::Service::Question).empty());
+        EXPECT_TRUE(desktop.questions().empty());
         return;
     }
 
@@ -401,7 +400,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
     FolderModel model(filesBefore);
     ASSERT_EQ(report.size(), before.ChosenList.size());
     const std::u16string folderAndSeparator = FullPath(before.FolderPath, u"");
-    std::u16string failures;
+    std::vector<FailedRename> failures;
     std::size_t failed = 0;
     std::vector<std::pair<std::u16string, std::string>> keptUnderOldName;
     std::set<std::u16string> movedOnLater; // sources renamed after a failure on the same name
@@ -446,11 +445,8 @@ void runCase(std::uint64_t seed, const Medium& medium)
 #endif
             if (heldName != nullptr)
                 keptUnderOldName.emplace_back(source, model.content(source));
-            if (++failed <= 10)
-                failures +=
-                    oldName + u" -> " + promised + u"：" + FailureReason(entry.error) + u"\n";
-            else if (failed == 11)
-                failures += u"……\n";
+            if (++failed <= RunSummary::listedFailures)
+                failures.push_back({oldName, promised, entry.error});
             break;
         case RenameOutcome::NotAttempted:
             FAIL() << "a run that nothing stopped left an entry behind";
@@ -471,13 +467,9 @@ void runCase(std::uint64_t seed, const Medium& medium)
         }
     }
 
-    const std::size_t renamed = report.count(RenameOutcome::Renamed);
-    const std::u16string expectedQuestion =
-        renamed == report.size()
-            ? PlainQuestion
-            : QuestionAfter(renamed, report.count(RenameOutcome::Unchanged), failed, failures);
-    EXPECT_EQ(desktop.texts(FakeDesktop::Service::Question),
-              std::vector<std::u16string>{expectedQuestion});
+    EXPECT_EQ(desktop.questions(), std::vector<Question>{OpenFolderAfter(Summary(
+                                       report.count(RenameOutcome::Renamed),
+                                       report.count(RenameOutcome::Unchanged), failed, failures))});
     EXPECT_EQ(desktop.texts(FakeDesktop::Service::Launch).size(),
               desktop.fallbackAnswer == DialogAnswer::Ok ? 1u : 0u);
 
@@ -499,7 +491,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
     FakeDesktop undoDesktop;
     undoDesktop.answers = {DialogAnswer::Ok, DialogAnswer::Cancel};
     const RenameReport undo = UndoLastRun(state, fs, undoDesktop, report);
-    EXPECT_EQ(undo.count(RenameOutcome::Renamed), renamed);
+    EXPECT_EQ(undo.count(RenameOutcome::Renamed), report.count(RenameOutcome::Renamed));
     EXPECT_EQ(undo.count(RenameOutcome::Failed), 0u);
     EXPECT_EQ(filesIn(work), filesBefore);
     EXPECT_EQ(root.fileNames(), std::vector<std::u16string>{});

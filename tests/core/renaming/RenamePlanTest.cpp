@@ -40,7 +40,7 @@ TEST_P(Plans, ForetellEachEntryInListOrder)
 {
     const PlanCase& c = GetParam();
     const RenamePlan plan = PlanRename(stateOf(c));
-    EXPECT_EQ(plan.refusal, u"");
+    EXPECT_FALSE(plan.refusal.has_value());
     EXPECT_EQ(plan.verdicts, c.verdicts);
 }
 
@@ -205,7 +205,7 @@ TEST(Plans, TheWindowsRulesForNamesHoldOnTheirFileSystems)
         fs.addFile(u"f", u"x");
         const RenameReport report = RenameEntries(state, fs);
         EXPECT_TRUE(fs.renameCalls.empty());
-        EXPECT_EQ(FailureReason(report[0].error), u"文件名不允许");
+        EXPECT_EQ(KindOfFailure(report[0].error), FailureKind::NameNotAllowed);
 #ifndef _WIN32
         state.Naming.windowsNames = false;
         EXPECT_EQ(PlanRename(state).verdicts, std::vector<Verdict>{V::Renamed});
@@ -241,14 +241,14 @@ TEST(Plans, NameTheNoticeWhenTheRunWouldRefuse)
         RenameMode mode;
         bool chosen;
         std::u16string folder;
-        std::u16string notice;
+        NoticeKind notice;
     };
     const Refusal cases[] = {
-        {Prefix, false, u"f", u"请先从列表1中选出要操作的文件"},
-        {Suffix, true, u"", u"请先选择文件夹"},
-        {Prefix, true, u"f", u"请输入要更改的文件名"},
-        {Suffix, true, u"f", u"请输入要更改的文件后缀"},
-        {Replace, true, u"f", u"请将替换的字符输入完整"},
+        {Prefix, false, u"f", NoticeKind::ChooseFilesFirst},
+        {Suffix, true, u"", NoticeKind::ChooseFolderFirst},
+        {Prefix, true, u"f", NoticeKind::EnterNewName},
+        {Suffix, true, u"f", NoticeKind::EnterNewSuffix},
+        {Replace, true, u"f", NoticeKind::EnterFindText},
     };
     for (const Refusal& c : cases) {
         RenameState state;
@@ -264,16 +264,16 @@ TEST(Plans, NameTheNoticeWhenTheRunWouldRefuse)
     }
 }
 
-TEST(Plans, GiveTheReasonInTheQuestionsWords)
+TEST(Plans, GiveTheFailureTheRunWouldReport)
 {
-    EXPECT_EQ(ReasonOfVerdict(V::Renamed), u"");
-    EXPECT_EQ(ReasonOfVerdict(V::Unchanged), u"名称未改变");
-    EXPECT_EQ(ReasonOfVerdict(V::NotAllowed), u"文件名不允许");
-    EXPECT_EQ(ReasonOfVerdict(V::TooLong), u"文件名太长");
-    EXPECT_EQ(ReasonOfVerdict(V::TargetExists), u"目标文件已存在");
-    EXPECT_EQ(ReasonOfVerdict(V::Gone), u"文件已不存在");
+    EXPECT_FALSE(ErrorOfVerdict(V::Renamed));
+    EXPECT_FALSE(ErrorOfVerdict(V::Unchanged));
+    EXPECT_EQ(KindOfFailure(ErrorOfVerdict(V::NotAllowed)), FailureKind::NameNotAllowed);
+    EXPECT_EQ(KindOfFailure(ErrorOfVerdict(V::TooLong)), FailureKind::NameTooLong);
+    EXPECT_EQ(KindOfFailure(ErrorOfVerdict(V::TargetExists)), FailureKind::TargetExists);
+    EXPECT_EQ(KindOfFailure(ErrorOfVerdict(V::Gone)), FailureKind::Gone);
     for (const Verdict taken : {V::TakenByLater, V::TakenByEarlier})
-        EXPECT_EQ(ReasonOfVerdict(taken).rfind(u"目标文件已存在", 0), 0u);
+        EXPECT_EQ(KindOfFailure(ErrorOfVerdict(taken)), FailureKind::TargetExists);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ protected:
         LoadFolder(state, fs);
         MoveAllToChosen(state);
     }
-    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+    std::vector<Question> questions() const { return desktop.questions(); }
 
     TempFolder root;
     NativeFileSystem fs;
@@ -89,8 +89,7 @@ TEST_F(RenameRun, PrefixRenamesEachFileToItsPreviewInListOrder)
     EXPECT_EQ(read(u"trip1.jpg"), "B");
     EXPECT_EQ(read(u"trip2.jpg"), "A");
     EXPECT_EQ(report.count(RenameOutcome::Renamed), 2u);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
-    EXPECT_EQ(desktop.calls[0].title, u"对话框");
+    EXPECT_EQ(questions(), std::vector<Question>{OpenFolderAfter(Summary(2, 0, 0))});
 }
 
 struct ModeCase {
@@ -126,10 +125,8 @@ TEST_P(EachMode, RenamesTheFilesOnDisk)
         std::count_if(c.before.begin(), c.before.end(), [&c](const std::u16string& name) {
             return std::find(c.after.begin(), c.after.end(), name) != c.after.end();
         }));
-    EXPECT_EQ(questions(),
-              std::vector<std::u16string>{
-                  unchanged == 0 ? PlainQuestion
-                                 : QuestionAfter(c.before.size() - unchanged, unchanged, 0)});
+    EXPECT_EQ(questions(), std::vector<Question>{OpenFolderAfter(
+                               Summary(c.before.size() - unchanged, unchanged, 0))});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,8 +185,9 @@ TEST_F(RenameRun, ACollisionFailsThatEntryOnlyAndIsListedInTheQuestion)
     EXPECT_EQ(read(u"a2.txt"), "content of a1.txt");
     ASSERT_EQ(report.count(RenameOutcome::Failed), 1u);
     EXPECT_EQ(report[0].error, std::errc::file_exists);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{
-                               QuestionAfter(1, 0, 1, u"1.txt -> 2.txt：目标文件已存在\n")});
+    EXPECT_EQ(questions(),
+              std::vector<Question>{OpenFolderAfter(Summary(
+                  1, 0, 1, {{u"1.txt", u"2.txt", std::make_error_code(std::errc::file_exists)}}))});
 }
 
 // Where the folder folds case (Windows always), a change of case alone is still a rename, and a
@@ -263,7 +261,7 @@ struct NoticeCase {
     bool chooseFiles;
     bool withFolder;
     RenameMode mode;
-    std::u16string notice;
+    NoticeKind notice;
 };
 
 class Notices : public RenameRun, public testing::WithParamInterface<NoticeCase> {};
@@ -284,8 +282,7 @@ TEST_P(Notices, StopTheRunBeforeAnything)
 
     EXPECT_FALSE(report.ran);
     ASSERT_EQ(desktop.calls.size(), 1u);
-    EXPECT_EQ(desktop.calls[0].service, Service::Notice);
-    EXPECT_EQ(desktop.calls[0].text, c.notice);
+    EXPECT_EQ(desktop.notices(), std::vector<Notice>{NoticeOf(c.notice)});
     EXPECT_EQ(filesInWork(), std::vector<std::u16string>{u"a.txt"});
     EXPECT_EQ(state.ChosenList, before.ChosenList);
     EXPECT_EQ(state.CandidateList, before.CandidateList);
@@ -294,14 +291,13 @@ TEST_P(Notices, StopTheRunBeforeAnything)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Notices,
     testing::Values(
-        NoticeCase{"NothingChosen", false, true, RenameMode::Prefix,
-                   u"请先从列表1中选出要操作的文件"},
+        NoticeCase{"NothingChosen", false, true, RenameMode::Prefix, NoticeKind::ChooseFilesFirst},
         NoticeCase{"NothingChosenNoFolder", false, false, RenameMode::Prefix,
-                   u"请先从列表1中选出要操作的文件"},
-        NoticeCase{"NoFolder", true, false, RenameMode::Suffix, u"请先选择文件夹"},
-        NoticeCase{"NoNewName", true, true, RenameMode::Prefix, u"请输入要更改的文件名"},
-        NoticeCase{"NoSuffix", true, true, RenameMode::Suffix, u"请输入要更改的文件后缀"},
-        NoticeCase{"NoFindText", true, true, RenameMode::Replace, u"请将替换的字符输入完整"}),
+                   NoticeKind::ChooseFilesFirst},
+        NoticeCase{"NoFolder", true, false, RenameMode::Suffix, NoticeKind::ChooseFolderFirst},
+        NoticeCase{"NoNewName", true, true, RenameMode::Prefix, NoticeKind::EnterNewName},
+        NoticeCase{"NoSuffix", true, true, RenameMode::Suffix, NoticeKind::EnterNewSuffix},
+        NoticeCase{"NoFindText", true, true, RenameMode::Replace, NoticeKind::EnterFindText}),
     [](const testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.what); });
 
 TEST_F(RenameRun, ABlankTextIsNotEmpty)
@@ -366,7 +362,8 @@ TEST_F(RenameRun, ASecondRunRightAfterChangesNothingAndReportsNoFailure)
     EXPECT_EQ(second.count(RenameOutcome::Unchanged), 2u);
     EXPECT_EQ(second.count(RenameOutcome::Failed), 0u);
     // Nothing was renamed, so the second run must not read as done.
-    EXPECT_EQ(questions(), (std::vector<std::u16string>{PlainQuestion, QuestionAfter(0, 2, 0)}));
+    EXPECT_EQ(questions(), (std::vector<Question>{OpenFolderAfter(Summary(2, 0, 0)),
+                                                  OpenFolderAfter(Summary(0, 2, 0))}));
 }
 
 TEST_F(RenameRun, OkOpensTheFolderAndCancelOpensNothing)
@@ -430,7 +427,9 @@ TEST_P(TypedSeparators, FailThatEntryAndMoveNothingOutOfTheFolder)
             EXPECT_EQ(entry.error, std::errc::invalid_argument);
         }
     }
-    EXPECT_NE(questions().at(0).find(u"文件名不允许"), std::u16string::npos);
+    ASSERT_FALSE(questions().at(0).run.firstFailures.empty());
+    EXPECT_EQ(KindOfFailure(questions().at(0).run.firstFailures[0].error),
+              FailureKind::NameNotAllowed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedSeparators,
@@ -497,7 +496,9 @@ TEST_F(RenameRun, ANamePushedOverTheLimitIsReportedTooLong)
     const RenameReport report = RunRename(state, fs, desktop);
 
     EXPECT_EQ(report[0].error, std::errc::filename_too_long);
-    EXPECT_NE(questions().at(0).find(u"文件名太长"), std::u16string::npos);
+    ASSERT_EQ(questions().at(0).run.firstFailures.size(), 1u);
+    EXPECT_EQ(KindOfFailure(questions().at(0).run.firstFailures[0].error),
+              FailureKind::NameTooLong);
     EXPECT_EQ(read(longest), "n");
 }
 
@@ -519,7 +520,7 @@ TEST(RenameRunFailures, AVeryLongTypedNameFailsAsTooLongAndTheRunGoesOn)
     EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
     EXPECT_EQ(report[0].newName.size(), 70004u);
     EXPECT_EQ(report[1].outcome, RenameOutcome::Unchanged);
-    EXPECT_EQ(desktop.texts(Service::Question).size(), 1u); // the run ended as every run does
+    EXPECT_EQ(desktop.questions().size(), 1u); // the run ended as every run does
     EXPECT_EQ(state.ChosenList, (EntryList{u"a.txt", u"b.txt"}));
 }
 
@@ -537,13 +538,14 @@ TEST(RenameRunFailures, ListTenThenAnEllipsisWithTheirReasons)
     const RenameReport report = RunRename(state, fs, desktop);
 
     EXPECT_EQ(report.count(RenameOutcome::Failed), 12u);
-    std::u16string lines;
+    std::vector<FailedRename> listed;
     for (int i = 0; i < 10; ++i) {
         const std::u16string base = u"f" + std::u16string(1, u'a' + i);
-        lines += base + u".txt -> " + base + u".md：拒绝访问\n";
+        listed.push_back(
+            {base + u".txt", base + u".md", std::make_error_code(std::errc::permission_denied)});
     }
-    const std::u16string expected = QuestionAfter(0, 0, 12, lines + u"……\n");
-    EXPECT_EQ(desktop.texts(Service::Question), std::vector<std::u16string>{expected});
+    EXPECT_EQ(desktop.questions(),
+              std::vector<Question>{OpenFolderAfter(Summary(0, 0, 12, listed))});
     EXPECT_EQ(fs.renameCalls.size(), 12u); // every entry was tried
 }
 
@@ -560,57 +562,38 @@ TEST(RenameRunFailures, AnUnchangedNameIsNeitherACallNorAFailure)
 
     EXPECT_TRUE(fs.renameCalls.empty());
     EXPECT_EQ(report.count(RenameOutcome::Unchanged), 1u);
-    EXPECT_EQ(desktop.texts(Service::Question),
-              std::vector<std::u16string>{QuestionAfter(0, 1, 0)});
+    EXPECT_EQ(desktop.questions(), std::vector<Question>{OpenFolderAfter(Summary(0, 1, 0))});
 }
 
-struct ReasonCase {
-    std::errc error;
-    std::u16string reason;
-};
-
-TEST(RenameRunFailures, EveryReasonIsInChinese)
+TEST(RenameRunFailures, ErrorsThatMeanTheSameToTheUserAreOneKind)
 {
-    const ReasonCase cases[] = {
-        {std::errc::file_exists, u"目标文件已存在"},
-        {std::errc::no_such_file_or_directory, u"文件已不存在"},
-        {std::errc::invalid_argument, u"文件名不允许"},
-        {std::errc::illegal_byte_sequence, u"文件名不允许"},
-        {std::errc::permission_denied, u"拒绝访问"},
-        {std::errc::operation_not_permitted, u"拒绝访问"},
-        {std::errc::filename_too_long, u"文件名太长"},
-        {std::errc::read_only_file_system, u"文件系统只读"},
-        {std::errc::cross_device_link, u"不能跨设备移动"},
-        {std::errc::io_error, u"读写出错"},
-        {std::errc::no_space_on_device, u"磁盘空间不足"},
-        {std::errc::device_or_resource_busy, u"文件正被使用"},
-        {std::errc::too_many_links, u"链接过多"},
-        {std::errc::not_a_directory, u"不是文件夹"},
+    const std::pair<std::errc, FailureKind> cases[] = {
+        {std::errc::file_exists, FailureKind::TargetExists},
+        {std::errc::no_such_file_or_directory, FailureKind::Gone},
+        {std::errc::invalid_argument, FailureKind::NameNotAllowed},
+        {std::errc::illegal_byte_sequence, FailureKind::NameNotAllowed},
+        {std::errc::permission_denied, FailureKind::AccessDenied},
+        {std::errc::operation_not_permitted, FailureKind::AccessDenied},
+        {std::errc::filename_too_long, FailureKind::NameTooLong},
+        {std::errc::read_only_file_system, FailureKind::ReadOnly},
+        {std::errc::cross_device_link, FailureKind::CrossDevice},
+        {std::errc::io_error, FailureKind::ReadWriteError},
+        {std::errc::no_space_on_device, FailureKind::DiskFull},
+        {std::errc::device_or_resource_busy, FailureKind::InUse},
+        {std::errc::too_many_links, FailureKind::TooManyLinks},
+        {std::errc::too_many_symbolic_link_levels, FailureKind::TooManyLinks},
+        {std::errc::not_a_directory, FailureKind::NotAFolder},
+        {std::errc::broken_pipe, FailureKind::Other},
     };
-    for (const ReasonCase& c : cases)
-        EXPECT_EQ(FailureReason(std::make_error_code(c.error)), c.reason);
-    // Anything else names the system's own number.
-    EXPECT_EQ(FailureReason(std::make_error_code(std::errc::broken_pipe)),
-              u"系统错误（代码 " + NumberText(static_cast<std::size_t>(EPIPE)) + u"）");
-    EXPECT_EQ(FailureReason(std::error_code(1234, std::system_category())),
-              u"系统错误（代码 1234）");
-}
-
-TEST(RenameRunFailures, AFolderThatCannotBeReadIsNamedWithItsReason)
-{
-    EXPECT_EQ(FolderReadNotice(u"/x/photos", std::make_error_code(std::errc::permission_denied)),
-              u"无法读取文件夹：/x/photos，拒绝访问");
-    EXPECT_EQ(
-        FolderReadNotice(u"/gone", std::make_error_code(std::errc::no_such_file_or_directory)),
-        u"无法读取文件夹：/gone，文件夹不存在");
-    EXPECT_EQ(FolderReadNotice(u"/a.txt", std::make_error_code(std::errc::not_a_directory)),
-              u"无法读取文件夹：/a.txt，不是文件夹");
+    for (const auto& [error, kind] : cases)
+        EXPECT_EQ(KindOfFailure(std::make_error_code(error)), kind);
+    EXPECT_EQ(KindOfFailure(std::error_code(1234, std::system_category())), FailureKind::Other);
 }
 
 // Undo of the last run: back in reverse order, never replacing, after asking.
 class Undo : public RenameRun {
 protected:
-    std::vector<std::u16string> notices() const { return desktop.texts(Service::Notice); }
+    std::vector<Notice> notices() const { return desktop.notices(); }
     RenameReport run()
     {
         desktop.answers = {DialogAnswer::Cancel};
@@ -651,11 +634,10 @@ TEST_F(Undo, AChainAndARenumberingComeBackWithTheirContents)
 
         EXPECT_EQ(workFiles(), before);
         EXPECT_EQ(back.count(RenameOutcome::Renamed), last.count(RenameOutcome::Renamed));
-        EXPECT_EQ(questions().at(0), u"将把上次更名的 " +
-                                         NumberText(last.count(RenameOutcome::Renamed)) +
-                                         u" 个文件改回原名，是否继续？");
-        EXPECT_EQ(desktop.calls.at(0).title, u"对话框");
-        EXPECT_EQ(questions().at(1), PlainQuestion);
+        EXPECT_EQ(questions().at(0),
+                  (Question{QuestionKind::Undo, {}, last.count(RenameOutcome::Renamed)}));
+        EXPECT_EQ(questions().at(1),
+                  OpenFolderAfter(Summary(last.count(RenameOutcome::Renamed), 0, 0)));
         EXPECT_EQ(state.ChosenList, filesInWork()); // refreshed as after a run
     }
 }
@@ -676,7 +658,7 @@ TEST_F(Undo, OnlyWhatWasRenamedGoesBack)
     EXPECT_EQ(back[0].outcome, RenameOutcome::Renamed);
     EXPECT_EQ(filesInWork(), (std::vector<std::u16string>{u"1.txt", u"2.txt", u"a1.txt"}));
     EXPECT_EQ(read(u"a1.txt"), "content of a1.txt");
-    EXPECT_EQ(questions().at(0), u"将把上次更名的 1 个文件改回原名，是否继续？");
+    EXPECT_EQ(questions().at(0), (Question{QuestionKind::Undo, {}, 1}));
 }
 
 TEST_F(Undo, AFileChangedSinceFailsAloneAndLosesNothing)
@@ -698,10 +680,13 @@ TEST_F(Undo, AFileChangedSinceFailsAloneAndLosesNothing)
     EXPECT_EQ(read(u"moved.md"), "content of a.txt");
     EXPECT_EQ(read(u"c.md"), "content of c.txt");
     EXPECT_EQ(read(u"c.txt"), "newcomer");
-    EXPECT_EQ(questions().at(1), QuestionAfter(0, 0, 3,
-                                               u"c.md -> c.txt：目标文件已存在\n"
-                                               u"b.md -> b.txt：文件已不存在\n"
-                                               u"a.md -> a.txt：文件已不存在\n"));
+    const auto gone = std::make_error_code(std::errc::no_such_file_or_directory);
+    EXPECT_EQ(
+        questions().at(1),
+        OpenFolderAfter(Summary(0, 0, 3,
+                                {{u"c.md", u"c.txt", std::make_error_code(std::errc::file_exists)},
+                                 {u"b.md", u"b.txt", gone},
+                                 {u"a.md", u"a.txt", gone}})));
 }
 
 TEST_F(Undo, RefreshesInTheLastRunsFolderAfterAnotherWasChosen)
@@ -732,7 +717,7 @@ TEST_F(Undo, NothingToUndoSaysSoAndCancelChangesNothing)
 
     const RenameReport none = undo(nothingRenamed);
     EXPECT_FALSE(none.ran);
-    EXPECT_EQ(notices(), std::vector<std::u16string>{u"没有可以撤销的更名"});
+    EXPECT_EQ(notices(), std::vector<Notice>{NoticeOf(NoticeKind::NothingToUndo)});
     EXPECT_TRUE(questions().empty());
     undo(RenameReport{});
     EXPECT_EQ(notices().size(), 1u);
@@ -783,7 +768,7 @@ protected:
             result[file] = *fs.content(FullPath(u"/f", file));
         return result;
     }
-    std::vector<std::u16string> questions() const { return desktop.texts(Service::Question); }
+    std::vector<Question> questions() const { return desktop.questions(); }
 
     // Runs with a port that says stop at its first ask from `stopAt` entries on; returns the
     // count at which it stopped.
@@ -830,7 +815,7 @@ TEST_F(StoppedRun, ASlowRunIsAskedWithRisingCountsAndGoesOnToTheEnd)
                                   {LongWork::Rename, slow}}));
     EXPECT_EQ(progress.ended, 1u);
     EXPECT_EQ(slowReport.count(RenameOutcome::Renamed), slow);
-    EXPECT_EQ(questions(), std::vector<std::u16string>{PlainQuestion});
+    EXPECT_EQ(questions(), std::vector<Question>{OpenFolderAfter(Summary(slow, 0, 0))});
 }
 
 TEST_F(StoppedRun, LeavesExactlyTheEntriesBeforeTheStopHandledAndSaysSo)
@@ -860,10 +845,11 @@ TEST_F(StoppedRun, LeavesExactlyTheEntriesBeforeTheStopHandledAndSaysSo)
     }
     EXPECT_EQ(contents(), expected);
 
-    EXPECT_EQ(questions(), std::vector<std::u16string>{
-                               u"已停止：已更名 " + NumberText(k - 2) +
-                               u" 个文件，未改变 1 个，失败 1 个，未处理 " + NumberText(files - k) +
-                               u" 个。\n" + u"a001.jpg -> b001.jpg：拒绝访问\n\n" + PlainQuestion});
+    EXPECT_EQ(questions(),
+              std::vector<Question>{OpenFolderAfter(Summary(
+                  k - 2, 1, 1,
+                  {{u"a001.jpg", u"b001.jpg", std::make_error_code(std::errc::permission_denied)}},
+                  files - k))});
     EXPECT_EQ(callsAtEnd, 0u); // the progress was over before the question came
     EXPECT_EQ(progress.ended, 1u);
 
@@ -897,10 +883,8 @@ TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
                                       {LongWork::Undo, renamed}}));
     EXPECT_EQ(first.count(RenameOutcome::Renamed), backFirst);
     EXPECT_EQ(first.count(RenameOutcome::NotAttempted), renamed - backFirst);
-    EXPECT_EQ(questions().at(1), u"已停止：已更名 " + NumberText(backFirst) +
-                                     u" 个文件，未改变 0 个，失败 0 个，未处理 " +
-                                     NumberText(renamed - backFirst) + u" 个。\n\n" +
-                                     PlainQuestion);
+    EXPECT_EQ(questions().at(1),
+              OpenFolderAfter(Summary(backFirst, 0, 0, {}, renamed - backFirst)));
     // Backwards: the last renames went back first.
     EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"a", k - 2))));
     EXPECT_TRUE(fs.exists(FullPath(u"/f", name(u"b", 0))));
@@ -909,8 +893,7 @@ TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
     ASSERT_EQ(left.count(RenameOutcome::Renamed), renamed - backFirst);
     const RenameReport second = UndoLastRun(state, fs, desktop, left);
     EXPECT_EQ(second.count(RenameOutcome::Renamed), renamed - backFirst);
-    EXPECT_EQ(questions().at(2), u"将把上次更名的 " + NumberText(renamed - backFirst) +
-                                     u" 个文件改回原名，是否继续？");
+    EXPECT_EQ(questions().at(2), (Question{QuestionKind::Undo, {}, renamed - backFirst}));
     EXPECT_EQ(contents(), before);
     EXPECT_TRUE(LeftToUndo(left, second).empty());
 }
@@ -1063,9 +1046,7 @@ TEST(ListedOrderStopped, LeavesUnreachedWhatTheFolderListsLastAndReportsInListOr
     EXPECT_EQ(report[1].oldName, u"b.jpg");
     EXPECT_EQ(report[1].newName, u"n2.jpg");
     EXPECT_EQ(fs.names(u"/f"), (std::vector<std::u16string>{u"b.jpg", u"n3.jpg", u"n1.jpg"}));
-    EXPECT_EQ(desktop.texts(Service::Question).at(0),
-              u"已停止：已更名 2 个文件，未改变 0 个，失败 0 个，未处理 1 个。\n\n" +
-                  PlainQuestion);
+    EXPECT_EQ(desktop.questions().at(0), OpenFolderAfter(Summary(2, 0, 0, {}, 1)));
 }
 
 } // namespace

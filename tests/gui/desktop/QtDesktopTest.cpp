@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
@@ -193,7 +194,7 @@ private slots:
             seen = inspect(box);
             QTest::keyClick(box, Qt::Key_Return);
         });
-        desktop.ShowNotice(u"请先选择文件夹");
+        desktop.ShowNotice({NoticeKind::ChooseFolderFirst, {}, {}});
         QCOMPARE(seen.title, QStringLiteral("Quorvane"));
         QCOMPARE(seen.text, QStringLiteral("请先选择文件夹"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -221,7 +222,7 @@ private slots:
             else
                 QTest::keyClick(box, Qt::Key(key));
         });
-        const DialogAnswer answer = desktop.AskOkCancel(u"打开？", u"对话框");
+        const DialogAnswer answer = desktop.AskOkCancel({QuestionKind::Undo, {}, 2});
         QCOMPARE(answer, ok ? DialogAnswer::Ok : DialogAnswer::Cancel);
     }
 
@@ -249,8 +250,7 @@ private slots:
             clicked = first->text();
             first->click();
         });
-        const DialogAnswer answer =
-            desktop.AskOkCancel(u"命令执行完毕，是否要打开文件夹查看？", u"对话框");
+        const DialogAnswer answer = desktop.AskOkCancel({QuestionKind::OpenFolder, {}, 0});
         QCOMPARE(seen.title, QStringLiteral("对话框"));
         QCOMPARE(seen.text, QStringLiteral("命令执行完毕，是否要打开文件夹查看？"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -469,10 +469,21 @@ private slots:
             captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
             QTest::keyClick(box, Qt::Key_Escape);
         });
+        // A caption as a translation might give it.
+        struct Caption final : QTranslator {
+            QString caption;
+            QString translate(const char*, const char* source, const char*, int) const override
+            {
+                return QString::fromUtf8(source) == QStringLiteral("对话框") ? caption : QString();
+            }
+        } translation;
+        translation.caption = caption;
+        QCoreApplication::installTranslator(&translation);
         if (question)
-            desktop.AskOkCancel(u"好", caption.toStdU16String());
+            desktop.AskOkCancel({QuestionKind::Undo, {}, 1});
         else
-            desktop.ShowNotice(u"好");
+            desktop.ShowNotice({NoticeKind::OperationFailed, {}, {}});
+        QCoreApplication::removeTranslator(&translation);
         QVERIFY2(width >= 280, qPrintable(QString::number(width)));
         // Beside the caption the title bar holds the icon and the window's buttons.
         QVERIFY2(width >= captionWidth + 100,

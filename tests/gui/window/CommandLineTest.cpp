@@ -50,7 +50,7 @@ class CommandLineTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(InstallChineseTranslation(*qApp)); }
+    void initTestCase() { QVERIFY(InstallTranslation(*qApp, UiLanguage::Chinese)); }
 
     // A folder named on the command line loads as a drop of it would: its files in 列表1, the
     // folder in the status bar and as the folder path.

@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen quorvane_screenshot plan <out.png>
 //     a name already taken in the folder: the warning mark and its tooltip.
 #include "gui/window/MainWindow.h"
+#include "gui/window/Translation.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeFileSystem.h"
 #include "support/FakePhotoDates.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     using namespace quorvane;
+    // In the system's language, as the program chooses it.
+    InstallTranslation(application, SystemLanguage());
     FakeFileSystem fileSystem;
     for (const char16_t* name : {u"IMG_0412.jpg", u"IMG_0413.jpg", u"IMG_0415.jpg", u"海边日落.jpg",
                                  u"notes.txt", u"route.gpx", u"video_01.mp4"})

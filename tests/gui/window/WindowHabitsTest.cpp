@@ -129,7 +129,7 @@ int runWholeSession(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    InstallChineseTranslation(application);
+    InstallTranslation(application, UiLanguage::Chinese);
     TempFolder work;
     work.write(u"a.txt");
     work.write(u"b.txt");
@@ -144,10 +144,10 @@ int runWholeSession(int argc, char** argv)
         QtDesktop& boxes;
         std::u16string folder;
         ShellAnswered(QtDesktop& real, std::u16string chosen) : boxes(real), folder(chosen) {}
-        void ShowNotice(const std::u16string& text) override { boxes.ShowNotice(text); }
-        DialogAnswer AskOkCancel(const std::u16string& text, const std::u16string& title) override
+        void ShowNotice(const Notice& notice) override { boxes.ShowNotice(notice); }
+        DialogAnswer AskOkCancel(const Question& question) override
         {
-            return boxes.AskOkCancel(text, title);
+            return boxes.AskOkCancel(question);
         }
         std::optional<std::u16string> BrowseForFolder(const std::u16string&) override
         {
@@ -292,7 +292,8 @@ private slots:
 
     void qtTextsAreChinese()
     {
-        QVERIFY2(InstallChineseTranslation(*qApp), "Qt's qtbase_zh_CN translation is installed");
+        QVERIFY2(InstallTranslation(*qApp, UiLanguage::Chinese),
+                 "Qt's qtbase_zh_CN translation is installed");
         NativeFileSystem fileSystem;
         WindowHarness harness(fileSystem);
         std::unique_ptr<QMenu> menu(harness.box("Text2")->createStandardContextMenu());
