@@ -1,6 +1,9 @@
 ; Quorvane's installer for one Windows user: no administrator, the program in
-; %LOCALAPPDATA%\Programs\Quorvane, a Start-menu shortcut, an entry in 应用和功能 and
-; "用 Quorvane 批量更名" in the right-click menu of folders. /S installs and uninstalls silently.
+; %LOCALAPPDATA%\Programs\Quorvane, a Start-menu shortcut, an entry in Apps & features (应用和功能)
+; and "Batch rename with Quorvane" ("用 Quorvane 批量更名") in the right-click menu of folders.
+; /S installs and uninstalls silently. It speaks Simplified Chinese on a Chinese Windows and
+; English elsewhere: NSIS takes the language of Windows' interface where the installer has it,
+; the first one below otherwise, and the menu entry is written in that language.
 ;
 ; scripts/build-installer compiles it; makensis -INPUTCHARSET UTF8 with:
 ;   /DVERSION=4.0.0               the program's version
@@ -8,7 +11,9 @@
 ;   /DFILES=<file.nsh>            the macros InstallFiles and RemoveFiles, listing that folder
 ;   /DESTIMATED_SIZE=<KiB>        what the files take
 ;   /DOUTFILE=<setup.exe>
-;   /DICON=<file.ico>             optional: the program's icon for the installer
+;   /DICON=<file.ico>             the program's icon
+;   /DHEADER=<file.bmp>           150 x 57, 24 bits: the pages' header, drawn from the icon
+;   /DWIZARD=<file.bmp>           164 x 314, 24 bits: the finish page's picture, drawn from the icon
 
 Unicode true
 Target amd64-unicode
@@ -24,7 +29,6 @@ ManifestDPIAware true
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane"
 !define FOLDER_VERB "Software\Classes\Directory\shell\Quorvane"
 !define BACKGROUND_VERB "Software\Classes\Directory\Background\shell\Quorvane"
-!define VERB_LABEL "用 Quorvane 批量更名"
 
 Name "Quorvane ${VERSION}"
 OutFile "${OUTFILE}"
@@ -36,10 +40,14 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
 
-!ifdef ICON
-    !define MUI_ICON "${ICON}"
-    !define MUI_UNICON "${ICON}"
-!endif
+; Quorvane's own pictures, not NSIS' stock ones.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quorvane.exe"
 
@@ -49,19 +57,32 @@ VIFileVersion "${VERSION}.0"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the one for a Windows in neither language.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "Quorvane"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Quorvane 安装程序"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "the Quorvane developers"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) the Quorvane developers, MIT License"
+LangString VERB_LABEL ${LANG_ENGLISH} "Batch rename with Quorvane"
+LangString VERB_LABEL ${LANG_SIMPCHINESE} "用 Quorvane 批量更名"
+LangString SHORTCUT_COMMENT ${LANG_ENGLISH} "Rename many files of one folder in a single pass"
+LangString SHORTCUT_COMMENT ${LANG_SIMPCHINESE} "一次为一个文件夹中的多个文件批量更名"
+LangString NEEDS_WINDOWS_10 ${LANG_ENGLISH} "Quorvane needs 64-bit Windows 10 or later."
+LangString NEEDS_WINDOWS_10 ${LANG_SIMPCHINESE} "Quorvane 需要 64 位 Windows 10 或更新版本。"
+
+!macro VersionKeys LANGUAGE DESCRIPTION
+    VIAddVersionKey /LANG=${LANGUAGE} "ProductName" "Quorvane"
+    VIAddVersionKey /LANG=${LANGUAGE} "ProductVersion" "${VERSION}"
+    VIAddVersionKey /LANG=${LANGUAGE} "FileVersion" "${VERSION}"
+    VIAddVersionKey /LANG=${LANGUAGE} "FileDescription" "${DESCRIPTION}"
+    VIAddVersionKey /LANG=${LANGUAGE} "CompanyName" "the Quorvane developers"
+    VIAddVersionKey /LANG=${LANGUAGE} "LegalCopyright" "Copyright (c) the Quorvane developers, MIT License"
+!macroend
+!insertmacro VersionKeys ${LANG_ENGLISH} "Quorvane Setup"
+!insertmacro VersionKeys ${LANG_SIMPCHINESE} "Quorvane 安装程序"
 
 ; Qt 6 does not start on older Windows: better to say so than to install a program that fails.
 Function .onInit
     ${IfNot} ${AtLeastWin10}
-        MessageBox MB_OK|MB_ICONSTOP "Quorvane 需要 64 位 Windows 10 或更新版本。" /SD IDOK
+        MessageBox MB_OK|MB_ICONSTOP "$(NEEDS_WINDOWS_10)" /SD IDOK
         Abort
     ${EndIf}
 FunctionEnd
@@ -70,7 +91,8 @@ Section
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    CreateShortcut "$SMPROGRAMS\Quorvane.lnk" "$INSTDIR\quorvane.exe"
+    CreateShortcut "$SMPROGRAMS\Quorvane.lnk" "$INSTDIR\quorvane.exe" "" "" 0 SW_SHOWNORMAL "" \
+        "$(SHORTCUT_COMMENT)"
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Quorvane"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -84,10 +106,10 @@ Section
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 
     ; Explorer puts %1 for the folder clicked, %V for the folder whose background was clicked.
-    WriteRegStr HKCU "${FOLDER_VERB}" "" "${VERB_LABEL}"
+    WriteRegStr HKCU "${FOLDER_VERB}" "" "$(VERB_LABEL)"
     WriteRegStr HKCU "${FOLDER_VERB}" "Icon" "$INSTDIR\quorvane.exe"
     WriteRegStr HKCU "${FOLDER_VERB}\command" "" '"$INSTDIR\quorvane.exe" "%1"'
-    WriteRegStr HKCU "${BACKGROUND_VERB}" "" "${VERB_LABEL}"
+    WriteRegStr HKCU "${BACKGROUND_VERB}" "" "$(VERB_LABEL)"
     WriteRegStr HKCU "${BACKGROUND_VERB}" "Icon" "$INSTDIR\quorvane.exe"
     WriteRegStr HKCU "${BACKGROUND_VERB}\command" "" '"$INSTDIR\quorvane.exe" "%V"'
 SectionEnd
