@@ -38,7 +38,7 @@ bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
     const std::size_t count = state.OldPathList.size();
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < count; ++i) {
-        if (state.Stamps.find(std::u16string(state.OldPathList.name(i))) == state.Stamps.end())
+        if (state.Stamps.find(state.OldPathList.name(i)) == state.Stamps.end())
             missing.push_back(i);
     }
     if (missing.empty())
@@ -90,7 +90,7 @@ void DeriveStamps(RenameState& state)
         return;
     std::vector<const FileStamp*> stamps(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto held = state.Stamps.find(std::u16string(state.OldPathList.name(i)));
+        const auto held = state.Stamps.find(state.OldPathList.name(i));
         if (held == state.Stamps.end())
             return;
         stamps[i] = &held->second;

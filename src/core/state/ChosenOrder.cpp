@@ -6,6 +6,7 @@
 #include "core/state/Shots.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace quorvane {
@@ -40,7 +41,9 @@ struct ShotPlace {
     std::optional<Moment> moment;
     bool taken = false;
     std::size_t placedBy = 0;
-    std::size_t firstName = 0; // its first file in name order, for ties
+    std::size_t firstName = none; // its first file in name order, for ties
+
+    static constexpr std::size_t none = SIZE_MAX;
 };
 
 } // namespace
@@ -79,13 +82,10 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
 
     const Shots shots = FindShots(state.OldPathList.names(), state.Naming.comparesFolded());
     std::vector<ShotPlace> places(shots.count);
-    std::vector<bool> named(shots.count, false);
     for (std::size_t i = 0; i < count; ++i) {
         ShotPlace& place = places[shots.shotOf[i]];
-        if (!named[shots.shotOf[i]] || NameOrderLess(nameOf(i), nameOf(place.firstName))) {
-            named[shots.shotOf[i]] = true;
+        if (place.firstName == ShotPlace::none || NameOrderLess(nameOf(i), nameOf(place.firstName)))
             place.firstName = i;
-        }
         // A time taken places the shot before any modification time can.
         const FileTimes& file = times[i];
         const bool taken = file.taken.has_value();

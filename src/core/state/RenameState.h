@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,15 @@ struct NumberFormat {
     NumberingKind kind = NumberingKind::Sequence;
     std::u16string timeFormat = u"yyyyMMdd_HHmmss";
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
+// Finds a text by a view of it, without building a string to look it up.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const
+    {
+        return std::hash<std::u16string_view>{}(text);
+    }
 };
 
 // A chosen file's time for a name made from it: the time taken, else the modification, on the
@@ -135,7 +145,7 @@ struct RenameState {
     TextList SidecarInfixList;
     // The times of the files a name by the time taken was asked for, by file name, each with its
     // stamp in StampsFormat: read once, kept until the folder is read afresh or cleared.
-    std::unordered_map<std::u16string, FileStamp> Stamps;
+    std::unordered_map<std::u16string, FileStamp, TextHash, std::equal_to<>> Stamps;
     std::u16string StampsFormat;
     // Companion kept while numbering by the time taken: each position's stamp, with -2, -3, …
     // where an earlier entry (or shot) has the same.

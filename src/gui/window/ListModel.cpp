@@ -189,7 +189,7 @@ QString ListModel::toolTip(int row) const
     else
         tip = shownName(position);
     if (m_placements != nullptr && !m_placements->empty() && m_state != nullptr) {
-        const auto placed = m_placements->find(std::u16string(fileName(position)));
+        const auto placed = m_placements->find(fileName(position));
         if (placed != m_placements->end())
             tip += QLatin1Char('\n') + PlacedByText(placed->second);
     }

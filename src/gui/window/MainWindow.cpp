@@ -253,12 +253,20 @@ template <typename Operation> void MainWindow::changeListsAcrossDialogs(Operatio
 
 void MainWindow::moveEntries(void (*move)(RenameState&))
 {
-    changeLists([this, move] {
-        move(m_state);
-        if (!numbersByTime())
+    moveThenPreview([this, move] { move(m_state); });
+}
+
+template <typename Move> void MainWindow::moveThenPreview(Move&& move)
+{
+    // Names from the time taken read the times of files new to 列表2 first, which may show
+    // the progress of long work: no dialog may show while the lists are being rebuilt.
+    const bool byTime = numbersByTime();
+    changeLists([this, &move, byTime] {
+        move();
+        if (!byTime)
             PreviewAfterMove(m_state);
     });
-    if (numbersByTime())
+    if (byTime)
         keepStampsCurrent(true);
 }
 
@@ -270,16 +278,20 @@ bool MainWindow::numbersByTime() const
 void MainWindow::keepStampsCurrent(bool preview)
 {
     changeListsAcrossDialogs([this, preview] {
-        ProgressDialogReporter progress(this, m_clock);
-        const std::u16string& format = m_state.Numbering.timeFormat;
-        if (!ReadStamps(m_state, m_fileSystem, m_photoDates, format,
-                        StampWriterFor(QString::fromStdU16String(format)), &progress))
+        if (!readStamps(m_state.Numbering.timeFormat))
             m_state.Numbering.kind = NumberingKind::Sequence;
         if (preview)
             PreviewAfterMove(m_state);
         else
             DeriveStamps(m_state);
     });
+}
+
+bool MainWindow::readStamps(const std::u16string& format)
+{
+    ProgressDialogReporter progress(this, m_clock);
+    return ReadStamps(m_state, m_fileSystem, m_photoDates, format,
+                      StampWriterFor(QString::fromStdU16String(format)), &progress);
 }
 
 void MainWindow::reportFailure() noexcept
@@ -551,13 +563,8 @@ void MainWindow::reverseChosen()
 
 void MainWindow::moveChosenEntry(int from, int to)
 {
-    changeLists([this, from, to] {
-        MoveChosenEntry(m_state, std::size_t(from), std::size_t(to));
-        if (!numbersByTime())
-            PreviewAfterMove(m_state);
-    });
-    if (numbersByTime())
-        keepStampsCurrent(true);
+    moveThenPreview(
+        [this, from, to] { MoveChosenEntry(m_state, std::size_t(from), std::size_t(to)); });
 }
 
 void MainWindow::chooseNumberFormat()
@@ -568,7 +575,7 @@ void MainWindow::chooseNumberFormat()
         if (!firstTime) {
             firstTime.emplace();
             if (!m_state.OldPathList.empty()) {
-                const auto held = m_state.Stamps.find(std::u16string(m_state.OldPathList.name(0)));
+                const auto held = m_state.Stamps.find(m_state.OldPathList.name(0));
                 *firstTime =
                     held != m_state.Stamps.end()
                         ? held->second
@@ -605,10 +612,8 @@ void MainWindow::chooseNumberFormat()
         return;
     }
     changeListsAcrossDialogs([this, &format] {
-        ProgressDialogReporter progress(this, m_clock);
         // 停止 keeps the numbers by sequence.
-        if (!ReadStamps(m_state, m_fileSystem, m_photoDates, format.timeFormat,
-                        StampWriterFor(QString::fromStdU16String(format.timeFormat)), &progress))
+        if (!readStamps(format.timeFormat))
             format.kind = NumberingKind::Sequence;
         SetNumberFormat(m_state, format);
     });

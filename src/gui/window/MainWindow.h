@@ -85,6 +85,11 @@ private:
 
     // One of the six moves, with the preview following the list's new order.
     void moveEntries(void (*move)(RenameState&));
+    // Runs a move of the chosen entries, then the preview in the list's new order.
+    template <typename Move> void moveThenPreview(Move&& move);
+    // Reads the times of chosen files that have none yet, written in `format`, under the
+    // progress of long work; false when stopped.
+    bool readStamps(const std::u16string& format);
     class ListRebuild;
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
