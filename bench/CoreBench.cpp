@@ -32,6 +32,7 @@ using quorvane::bench::Place;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t sizes[] = {1000, 10000, 100000};
+constexpr std::size_t memorySizes[] = {1000, 10000, 100000, 1000000};
 
 // Each (place, size) file set is made once, on first use; main removes them at the end.
 class FileSetCache {
@@ -125,7 +126,7 @@ void loadFolder(benchmark::State& state, Place place, std::size_t count)
     renameState.FolderPath = text(fileSets().folder(place, count));
     for (auto _ : state) {
         LoadFolder(renameState, fileSystem);
-        benchmark::DoNotOptimize(renameState.CandidateList.data());
+        benchmark::DoNotOptimize(&renameState.CandidateList);
         state.PauseTiming(); // a first load has nothing to free
         if (renameState.CandidateList.size() != count)
             state.SkipWithError("the scan missed files");
@@ -139,7 +140,7 @@ void loadFolder(benchmark::State& state, Place place, std::size_t count)
 EntryList syntheticNames(std::size_t count)
 {
     EntryList names;
-    names.reserve(count);
+    names.reserve(count, count * 16);
     for (std::size_t i = 0; i < count; ++i)
         names.push_back(text(bench::FileSetName(i)));
     return names;
@@ -243,7 +244,7 @@ void applyNamePreview(benchmark::State& state, std::size_t count, Numbers number
         // One keystroke: a character typed, then taken back.
         longer = !longer;
         SetNewNameText(renameState, longer ? u"trip" : u"tri");
-        benchmark::DoNotOptimize(renameState.ChosenList.data());
+        benchmark::DoNotOptimize(&renameState.ChosenList);
     }
 }
 
@@ -398,7 +399,7 @@ void refresh(benchmark::State& state, Place place, std::size_t count)
         RenameState renameState = chosenFolder(folder, RenameMode::Prefix);
         state.ResumeTiming();
         RefreshAfterRun(renameState, fileSystem);
-        benchmark::DoNotOptimize(renameState.ChosenList.data());
+        benchmark::DoNotOptimize(&renameState.ChosenList);
         state.PauseTiming();
         if (renameState.ChosenList.size() != count)
             state.SkipWithError("the refresh missed files");
@@ -447,6 +448,10 @@ void registerAll()
             renameBench("loop/Replace", renameLoop, RenameMode::Replace, false);
             add("Refresh/Quorvane" + at, refresh, place, count)->MinTime(0.2)->Repetitions(5);
         }
+    }
+    // The work in memory alone, at a million entries too.
+    for (const std::size_t count : memorySizes) {
+        const std::string n = std::to_string(count);
         const std::string at = "/" + n;
         add("Moves/MoveAllToChosen" + at, moveAllToChosen, count)
             ->UseManualTime()

@@ -10,7 +10,9 @@
 //                                                    同名文件共用编号 checked
 //                                                    ("window-keystroke-shared") and with
 //                                                    编号格式 按拍摄时间
-//                                                    ("window-keystroke-time-taken")
+//                                                    ("window-keystroke-time-taken"); each
+//                                                    keystroke also to the paint that shows
+//                                                    the plan's marks ("-marks")
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -206,18 +208,23 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
 
     // A key and a backspace in turn, each to the paint of the list it changes: the median time
     // on the wall, and the median time the window's thread spent working, which a busy machine
-    // stretches far less.
+    // stretches far less; then on to the paint that shows the plan's marks.
+    bool planShown = false;
+    QObject::connect(&window, &MainWindow::planShown, &window, [&planShown] { planShown = true; });
     struct Keystroke {
         double wall;
         double work;
+        double marks;
     };
     const auto typeInto = [&](QLineEdit* box, int key, const QString& text) {
         box->setFocus();
         std::vector<double> walls;
         std::vector<double> works;
+        std::vector<double> marks;
         for (int i = 0; i < repeats * 4; ++i) {
             const bool typing = i % 2 == 0;
             watch.painted = false;
+            planShown = false;
             const auto start = Clock::now();
             const double workStart = threadMilliseconds();
             if (typing)
@@ -227,8 +234,15 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
             waitForPaint(watch);
             works.push_back(threadMilliseconds() - workStart);
             walls.push_back(millisecondsSince(start));
+            // The plan comes from another thread: the loop sleeps until it arrives.
+            while (!planShown)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            watch.painted = false;
+            chosenView->viewport()->update();
+            waitForPaint(watch);
+            marks.push_back(millisecondsSince(start));
         }
-        return Keystroke{median(walls), median(works)};
+        return Keystroke{median(walls), median(works), median(marks)};
     };
     const Keystroke prefixKey = typeInto(newName, Qt::Key_T, QStringLiteral("t"));
     if (window.state().ChosenList.size() != count || newName->text() != QString()) {
@@ -281,6 +295,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     };
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);
+    for (const auto& [measure, keystroke] : keys)
+        std::printf("%s-marks %zu %.3f\n", measure, count, keystroke.marks);
     std::printf("window-move-all-thread %zu %.3f\n", count, median(moveWorks));
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s-thread %zu %.3f\n", measure, count, keystroke.work);

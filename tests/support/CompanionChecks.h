@@ -2,15 +2,23 @@
 
 #include "core/state/RenameState.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace quorvane {
 
+// A list against the names a test gathered, entry by entry.
+inline bool operator==(const TextList& list, const std::vector<std::u16string>& names)
+{
+    return list.size() == names.size() && std::equal(list.begin(), list.end(), names.begin());
+}
+
 // A companion list as plain texts, to compare with what a test expects.
 inline EntryList Entries(const TextList& list)
 {
-    return EntryList(list.begin(), list.end());
+    return list;
 }
 
 inline EntryList Paths(const PathList& list)

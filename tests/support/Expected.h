@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/Desktop.h"
+#include "core/renaming/NameRules.h"
 #include "core/state/RenameState.h"
 
 #include <cstddef>
@@ -69,7 +70,9 @@ inline std::u16string PromisedName(const RenameState& state, std::size_t i)
 {
     switch (state.RenameMode) {
     case RenameMode::Prefix:
-        return state.ChosenList[i];
+        // What the list shows: its entry, or the owed preview's name made from the texts.
+        return state.PreviewPending ? PrefixName(state, i, state.Numbering)
+                                    : std::u16string(state.ChosenList[i]);
     case RenameMode::Suffix:
         return std::u16string(state.BaseList[i]) + u"." + state.NewSuffixText;
     case RenameMode::Replace:

@@ -36,16 +36,29 @@ void appendTail(std::u16string& text, const RenameState& state, std::size_t posi
     text.append(entryAt(state.ExtensionList, position));
 }
 
+// Whether the names take their stamps: by the time taken, with a stamp for each of `count`
+// entries.
+bool stamped(const RenameState& state, const NumberFormat& format, std::size_t count)
+{
+    return format.kind == NumberingKind::TimeTaken && state.StampList.size() == count;
+}
+
 void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
-                      std::size_t ordinal, const NumberFormat& format)
+                      std::size_t ordinal, const NumberFormat& format, bool withStamp)
 {
     text.append(state.NewNameText);
-    if (format.kind == NumberingKind::TimeTaken &&
-        state.StampList.size() == state.ChosenList.size())
+    if (withStamp)
         text.append(entryAt(state.StampList, position));
     else
         appendNumber(text, format.start + ordinal, format.digits);
     appendTail(text, state, position);
+}
+
+void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
+                      std::size_t ordinal, const NumberFormat& format)
+{
+    appendPrefixName(text, state, position, ordinal, format,
+                     stamped(state, format, state.ChosenList.size()));
 }
 
 // With shared numbers the numbers count shots: the shots are numbered in the list's order, so
@@ -60,13 +73,41 @@ bool sharesNumbers(const RenameState& state)
 void ApplyNamePreview(RenameState& state)
 {
     state.ChosenColour = PreviewColour;
+    state.PreviewPending = false;
     const std::size_t count = state.ChosenList.size();
     const bool shared = sharesNumbers(state);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::u16string& entry = state.ChosenList[i];
-        entry.clear(); // keeps the entry's buffer: no allocation per key
-        appendPrefixName(entry, state, i, shared ? state.ShotList[i] : i, state.Numbering);
-    }
+    const bool withStamps = stamped(state, state.Numbering, count);
+    // The names are made from the companions, never from the entries they replace: the list's
+    // blocks, where no other list reads them, take the new names (no allocation per key).
+    EntryList& previewed = state.ChosenList;
+    previewed.clear();
+    previewed.reserve(count,
+                      state.OldPathList.names().units() + count * (state.NewNameText.size() + 4));
+    previewed.appendEach(count, [&](std::size_t i, std::u16string& text) {
+        appendPrefixName(text, state, i, shared ? state.ShotList[i] : i, state.Numbering,
+                         withStamps);
+    });
+}
+
+void DeferNamePreview(RenameState& state)
+{
+    state.ChosenColour = PreviewColour;
+    state.PreviewPending = true;
+}
+
+void SettleNamePreview(RenameState& state)
+{
+    if (state.PreviewPending)
+        ApplyNamePreview(state);
+}
+
+bool TakeNamePreview(RenameState& state, EntryList names)
+{
+    if (!state.PreviewPending || names.size() != state.ChosenList.size())
+        return false;
+    state.ChosenList.swap(names);
+    state.PreviewPending = false;
+    return true;
 }
 
 std::u16string PrefixName(const RenameState& state, std::size_t position,
@@ -109,11 +150,15 @@ void SetNumberFormat(RenameState& state, NumberFormat format)
     PreviewAfterMove(state);
 }
 
-void PreviewAfterMove(RenameState& state)
+void PreviewAfterMove(RenameState& state, PreviewTiming timing)
 {
     DeriveStamps(state);
-    if (state.RenameMode == RenameMode::Prefix && !state.NewNameText.empty())
+    if (state.RenameMode != RenameMode::Prefix || state.NewNameText.empty())
+        return;
+    if (timing == PreviewTiming::Now)
         ApplyNamePreview(state);
+    else
+        DeferNamePreview(state);
 }
 
 void SetNewNameText(RenameState& state, std::u16string text)
@@ -157,7 +202,13 @@ std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
 {
     switch (state.RenameMode) {
     case RenameMode::Prefix:
-        return entryAt(state.ChosenList, position);
+        if (!state.PreviewPending)
+            return entryAt(state.ChosenList, position);
+        buffer.clear();
+        appendPrefixName(buffer, state, position,
+                         sharesNumbers(state) ? state.ShotList[position] : position,
+                         state.Numbering);
+        return buffer;
     case RenameMode::Suffix:
         buffer.assign(entryAt(state.BaseList, position));
         buffer.push_back(u'.');

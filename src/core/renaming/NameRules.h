@@ -8,6 +8,15 @@ namespace quorvane {
 // preview colour. The companions keep the names on disk.
 void ApplyNamePreview(RenameState& state);
 
+// The same preview owed: it shows at once, each name made when it is read (NewNameIn), and
+// the entries are rewritten later, by SettleNamePreview or by TakeNamePreview with the names
+// made elsewhere. A keystroke then costs what the screen shows.
+void DeferNamePreview(RenameState& state);
+void SettleNamePreview(RenameState& state);
+// Puts the owed preview's names, made from this state's texts, into the chosen list; false
+// (and nothing changed) when no preview is owed or the names do not fit the list.
+bool TakeNamePreview(RenameState& state, EntryList names);
+
 // The name the preview gives chosen position i: NewNameText, the number of that position under
 // `format` (or its stamp), the entry's extension.
 std::u16string PrefixName(const RenameState& state, std::size_t position,
@@ -26,8 +35,9 @@ void SetShareShotNumbers(RenameState& state, bool share);
 
 // After a move the Prefix preview runs again, so that the running numbers (or the stamps, made
 // afresh) follow the list's order and the run gives the names the list shows. Elsewhere the
-// moves show the files' names.
-void PreviewAfterMove(RenameState& state);
+// moves show the files' names. `Later` owes the preview (DeferNamePreview).
+enum class PreviewTiming { Now, Later };
+void PreviewAfterMove(RenameState& state, PreviewTiming timing = PreviewTiming::Now);
 
 // Sets NewNameText; a change of value runs the preview, as typing in the box does.
 void SetNewNameText(RenameState& state, std::u16string text);
@@ -43,8 +53,9 @@ void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16strin
 // The new name (without the folder) and the new full path of chosen position i under the
 // state's mode.
 std::u16string NewName(const RenameState& state, std::size_t position);
-// The same name without a copy where the mode allows: the chosen entry itself in Prefix mode,
-// else built in `buffer`, whose storage is reused from call to call.
+// The same name without a copy where the mode allows: the chosen entry itself in Prefix mode
+// (unless its preview is owed), else built in `buffer`, whose storage is reused from call to
+// call.
 std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
                               std::u16string& buffer);
 std::u16string NewPath(const RenameState& state, std::size_t position);

@@ -177,27 +177,33 @@ std::error_code ErrorOfVerdict(Verdict verdict)
 
 RenamePlan PlanRename(const RenameState& state)
 {
+    return *PlanRename(state, std::stop_token());
+}
+
+std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token stop)
+{
     RenamePlan plan;
     if ((plan.refusal = RunRefusal(state)))
         return plan;
+    // Asked now and then, not for every entry.
+    const auto stopped = [&stop](std::size_t i) {
+        return (i & 1023) == 0 && stop.stop_requested();
+    };
     const std::size_t count = state.ChosenList.size();
     const std::u16string_view folder = state.FolderPath;
     const std::size_t folderNames =
         state.CandidateList.size() + state.UnlistedNames.size() + state.OldPathList.size();
 
     // Every new name first: whether a later entry moves away from its name decides a verdict.
-    std::vector<std::u16string> built;
-    std::vector<std::u16string_view> newNames(count);
-    if (state.RenameMode != RenameMode::Prefix)
-        built.reserve(count);
-    std::u16string buffer;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string_view name = NewNameIn(state, i, buffer);
-        if (state.RenameMode == RenameMode::Prefix) {
-            newNames[i] = name;
-        } else {
-            built.emplace_back(name);
-            newNames[i] = built.back();
+    const bool entriesAreNames = state.RenameMode == RenameMode::Prefix && !state.PreviewPending;
+    const EntryList& newNames = entriesAreNames ? state.ChosenList : plan.newNames;
+    if (!entriesAreNames) {
+        plan.newNames.reserve(count, state.ChosenList.units() + count * 8);
+        std::u16string buffer;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (stopped(i))
+                return std::nullopt;
+            plan.newNames.push_back(NewNameIn(state, i, buffer));
         }
     }
 
@@ -207,9 +213,12 @@ RenamePlan PlanRename(const RenameState& state)
         const std::u16string_view key = keys.stored(name);
         return table.insert(key, NameTable::hash(key), holder);
     };
-    for (const std::u16string& name : state.CandidateList)
-        insert(name, Holder{Holder::Folder, 0});
-    for (const std::u16string& name : state.UnlistedNames)
+    for (std::size_t i = 0; i < state.CandidateList.size(); ++i) {
+        if (stopped(i))
+            return std::nullopt;
+        insert(state.CandidateList[i], Holder{Holder::Folder, 0});
+    }
+    for (const std::u16string_view name : state.UnlistedNames)
         insert(name, Holder{Holder::Folder, 0});
     // Each chosen file's name in the folder; where the old paths were derived in another
     // folder, its whole path, kept here since the list holds that folder once.
@@ -231,11 +240,16 @@ RenamePlan PlanRename(const RenameState& state)
     // Each chosen file's record, so that the pass finds its old name without a look-up.
     const std::size_t withOldPath = std::min(count, oldPaths.size());
     std::vector<std::uint32_t> oldRecords(withOldPath);
-    for (std::size_t i = 0; i < withOldPath; ++i)
+    for (std::size_t i = 0; i < withOldPath; ++i) {
+        if (stopped(i))
+            return std::nullopt;
         oldRecords[i] = static_cast<std::uint32_t>(insert(oldNameAt(i), Holder{Holder::Chosen, i}));
+    }
 
     plan.verdicts.resize(count, Verdict::Renamed);
     for (std::size_t i = 0; i < count; ++i) {
+        if (stopped(i))
+            return std::nullopt;
         Verdict& verdict = plan.verdicts[i];
         const std::u16string_view newName = newNames[i];
         if (const std::optional<Settled> settled = SettledWithoutCall(state, i, newName)) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,12 +31,18 @@ enum class Verdict : std::uint8_t {
 struct RenamePlan {
     std::optional<NoticeKind> refusal;
     std::vector<Verdict> verdicts;
+    // The new names, where the plan had to make them: the chosen entries are not the names
+    // themselves (another mode, or a Prefix preview owed).
+    EntryList newNames;
 
     std::size_t count(Verdict verdict) const;
 };
 
 // Simulates the pass in list order by the run's own rules, in time linear in the lists.
 RenamePlan PlanRename(const RenameState& state);
+// The same, on a thread of its own: nothing once `stop` is asked, which it notices within a
+// thousand entries.
+std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token stop);
 
 bool IsFailure(Verdict verdict);
 // The error the run reports for an entry of this verdict (none for renamed or unchanged).

@@ -347,6 +347,7 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
         state.CandidateList.size() + state.ChosenList.size() + state.UnlistedNames.size();
     EntryList().swap(state.CandidateList);
     EntryList().swap(state.ChosenList);
+    state.PreviewPending = false;
     state.ExtensionList.release();
     state.OldPathList.release();
     state.BaseList.release();

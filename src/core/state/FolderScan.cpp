@@ -80,31 +80,28 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
         error = fileSystem.listFolder(state.FolderPath, entries, &listing);
     }
     state.Naming = namingOf(fileSystem, state.FolderPath, entries);
-    std::vector<std::u16string> names;
-    names.reserve(entries.size());
-    for (FolderEntry& entry : entries) {
+    TextList names;
+    std::size_t units = 0;
+    for (const FolderEntry& entry : entries)
+        units += entry.name.size();
+    names.reserve(entries.size(), units);
+    for (const FolderEntry& entry : entries) {
         if (entry.kind == EntryKind::File && !entry.hidden)
-            names.push_back(std::move(entry.name));
+            names.push_back(entry.name);
         else
-            state.UnlistedNames.push_back(std::move(entry.name));
+            state.UnlistedNames.push_back(entry.name);
     }
     // Its room goes back before the sort takes its own.
     std::vector<FolderEntry>().swap(entries);
     SortNames(names);
-    EntryList& candidates = state.CandidateList;
-    if (candidates.empty()) {
-        candidates = std::move(names);
-    } else {
-        candidates.reserve(candidates.size() + names.size());
-        for (std::u16string& name : names)
-            candidates.push_back(std::move(name));
-    }
+    state.CandidateList.append(names);
     return error;
 }
 
 void StartLoad(RenameState& state)
 {
     state.ChosenList.clear();
+    state.PreviewPending = false;
     state.OldPathList.clear();
     state.ExtensionList.clear();
     state.CandidateList.clear();

@@ -29,6 +29,12 @@ public:
         ++m_position;
         return before;
     }
+    // How many entries lie from b to a, as with a list's positions.
+    friend difference_type operator-(const IndexIterator& a, const IndexIterator& b)
+    {
+        return static_cast<difference_type>(a.m_position) -
+               static_cast<difference_type>(b.m_position);
+    }
     friend bool operator==(const IndexIterator& a, const IndexIterator& b)
     {
         return a.m_position == b.m_position;

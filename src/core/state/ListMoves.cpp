@@ -15,20 +15,17 @@ void restoreFileNames(RenameState& state)
 {
     // Stamps repeat in list order: they are made afresh once the entries have moved.
     state.StampList.clear();
-    const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string_view fileName = state.OldPathList.name(i);
-        if (state.ChosenList[i] != fileName)
-            state.ChosenList[i].assign(fileName);
+    state.PreviewPending = false;
+    if (state.ChosenList.size() == state.OldPathList.size()) {
+        state.ChosenList = state.OldPathList.names();
+        return;
     }
-}
-
-void deriveAfterExtensionsEmptied(RenameState& state)
-{
-    DeriveExtensions(state);
-    DeriveOldPaths(state);
-    DeriveBases(state);
-    DeriveShots(state);
+    const std::size_t count = std::min(state.ChosenList.size(), state.OldPathList.size());
+    EntryList restored;
+    restored.reserve(state.ChosenList.size(), state.ChosenList.units());
+    for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
+        restored.push_back(i < count ? state.OldPathList.name(i) : state.ChosenList[i]);
+    state.ChosenList.swap(restored);
 }
 
 // Moves the selected entry one place on (step -1 up, +1 down). In the chosen list its
@@ -42,11 +39,18 @@ void moveSelected(EntryList& list, Selection& selection, int step,
     if ((step < 0 && from == 0) || (step > 0 && from + 1 >= list.size()))
         return;
     const std::size_t to = step < 0 ? from - 1 : from + 1;
-    std::swap(list[from], list[to]);
+    // Entries that read their old names' block follow those names, with no copy made.
+    const bool followsFirst = !companions.empty() && list.sharesBlocksWith(*companions[0]);
+    if (followsFirst)
+        list.release();
+    else
+        list.swapWithNext(std::min(from, to));
     for (TextList* companion : companions) {
         if (from < companion->size() && to < companion->size())
             companion->swapWithNext(std::min(from, to));
     }
+    if (followsFirst)
+        list = *companions[0];
     selection = to;
 }
 
@@ -68,54 +72,56 @@ void moveChosenThenCandidate(RenameState& state, int step)
 void transferSelected(EntryList& from, Selection& selection, EntryList& to)
 {
     if (selection && *selection < from.size()) {
-        to.push_back(std::move(from[*selection]));
-        from.erase(from.begin() + static_cast<std::ptrdiff_t>(*selection));
+        to.push_back(from[*selection]);
+        from.erase(*selection);
     }
     selection.reset();
 }
 
 void appendAll(EntryList& from, EntryList& to)
 {
-    if (to.empty()) {
-        to.swap(from);
-    } else {
-        to.reserve(to.size() + from.size());
-        for (std::u16string& entry : from)
-            to.push_back(std::move(entry));
-    }
+    to.append(from);
     from.clear();
+}
+
+// Before a move between the lists: the old names are derived afresh afterwards, so the chosen
+// entries let go of them and change in place rather than copied.
+void restoreForTransfer(RenameState& state)
+{
+    restoreFileNames(state);
+    state.OldPathList.names().release();
 }
 
 } // namespace
 
 void MoveSelectedToChosen(RenameState& state)
 {
-    restoreFileNames(state);
+    restoreForTransfer(state);
     state.ExtensionList.clear();
     transferSelected(state.CandidateList, state.CandidateSelection, state.ChosenList);
-    deriveAfterExtensionsEmptied(state);
+    RederiveCompanions(state);
 }
 
 void MoveAllToChosen(RenameState& state)
 {
-    restoreFileNames(state);
+    restoreForTransfer(state);
     state.ExtensionList.clear();
     appendAll(state.CandidateList, state.ChosenList);
     state.CandidateSelection.reset();
-    deriveAfterExtensionsEmptied(state);
+    RederiveCompanions(state);
 }
 
 void MoveSelectedToCandidates(RenameState& state)
 {
-    restoreFileNames(state);
+    restoreForTransfer(state);
     transferSelected(state.ChosenList, state.ChosenSelection, state.CandidateList);
     state.ExtensionList.clear();
-    deriveAfterExtensionsEmptied(state);
+    RederiveCompanions(state);
 }
 
 void MoveAllToCandidates(RenameState& state)
 {
-    restoreFileNames(state);
+    restoreForTransfer(state);
     state.ExtensionList.clear();
     appendAll(state.ChosenList, state.CandidateList);
     state.ChosenSelection.reset();
@@ -138,6 +144,7 @@ void MoveSelectedDown(RenameState& state)
 void ClearAll(RenameState& state)
 {
     state.ChosenList.clear();
+    state.PreviewPending = false;
     state.OldPathList.clear();
     state.ExtensionList.clear();
     state.BaseList.clear();
@@ -157,30 +164,23 @@ void ClearAll(RenameState& state)
     state.ReplaceText.clear();
 }
 
-namespace {
-
-void permute(EntryList& list, std::span<const std::size_t> order)
-{
-    EntryList reordered;
-    reordered.reserve(list.size());
-    for (const std::size_t from : order)
-        reordered.push_back(std::move(list[from]));
-    list.swap(reordered);
-}
-
-} // namespace
-
 void ReorderChosen(RenameState& state, std::span<const std::size_t> order)
 {
     if (order.size() != state.ChosenList.size())
         return;
     restoreFileNames(state);
-    permute(state.ChosenList, order);
+    const bool followsOldNames = state.ChosenList.sharesBlocksWith(state.OldPathList.names());
+    if (followsOldNames)
+        state.ChosenList.release();
+    else
+        state.ChosenList.permute(order);
     for (TextList* list : {&state.OldPathList.names(), &state.ExtensionList, &state.BaseList,
                            &state.SidecarInfixList}) {
         if (list->size() == order.size())
             list->permute(order);
     }
+    if (followsOldNames)
+        state.ChosenList = state.OldPathList.names();
     if (state.ShotList.size() == order.size()) {
         std::vector<std::uint32_t> shots;
         shots.reserve(order.size());

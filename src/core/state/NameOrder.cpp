@@ -106,16 +106,25 @@ int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
 
 } // namespace
 
-void SortNames(std::vector<std::u16string>& names)
+namespace {
+
+// The positions of `names` in name order: keys packed once, then sorted.
+template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& names)
 {
     const UpcaseTable& table = upcaseTable();
     const std::size_t count = names.size();
     std::size_t restUnits = 0;
-    for (const std::u16string& name : names)
+    for (const std::u16string_view name : names)
         restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
     if (count > UINT32_MAX || restUnits > UINT32_MAX) {
-        std::sort(names.begin(), names.end(), NameOrderLess);
-        return;
+        for (std::size_t i = 0; i < count; ++i)
+            order.push_back(static_cast<std::uint32_t>(i));
+        std::sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
+            return NameOrderLess(names[a], names[b]);
+        });
+        return order;
     }
 
     // Written through pointers: no size check a unit.
@@ -123,7 +132,7 @@ void SortNames(std::vector<std::u16string>& names)
     char16_t* restEnd = buffer.data();
     std::vector<SortKey> keys(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string& name = names[i];
+        const std::u16string_view name = names[i];
         const std::size_t size = name.size();
         const char16_t* units = name.data();
         SortKey& key = keys[i];
@@ -149,16 +158,37 @@ void SortNames(std::vector<std::u16string>& names)
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
         const int order = compareRest(rest, a, b);
-        return order != 0 ? order < 0 : names[a.index] < names[b.index];
+        return order != 0
+                   ? order < 0
+                   : std::u16string_view(names[a.index]) < std::u16string_view(names[b.index]);
     });
-
-    // Read in the sorted order, written one after the other: the reads do not wait on each
-    // other, as they would walking the order's cycles in place.
-    std::vector<std::u16string> sorted;
-    sorted.reserve(count);
     for (const SortKey& key : keys)
-        sorted.push_back(std::move(names[key.index]));
+        order.push_back(key.index);
+    return order;
+}
+
+} // namespace
+
+// Read in the sorted order, written one after the other: the reads do not wait on each other,
+// as they would walking the order's cycles in place.
+void SortNames(std::vector<std::u16string>& names)
+{
+    const std::vector<std::uint32_t> order = nameOrderOf(names);
+    std::vector<std::u16string> sorted;
+    sorted.reserve(names.size());
+    for (const std::uint32_t from : order)
+        sorted.push_back(std::move(names[from]));
     names = std::move(sorted);
+}
+
+void SortNames(TextList& names)
+{
+    const std::vector<std::uint32_t> order = nameOrderOf(names);
+    TextList sorted;
+    sorted.reserve(names.size(), names.units());
+    for (const std::uint32_t from : order)
+        sorted.push_back(names[from]);
+    names.swap(sorted);
 }
 
 } // namespace quorvane

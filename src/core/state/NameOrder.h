@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/TextList.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +17,6 @@ char16_t SimpleUpcase(char16_t unit);
 std::u16string UpcasedName(std::u16string_view name);
 bool NameOrderLess(std::u16string_view a, std::u16string_view b);
 void SortNames(std::vector<std::u16string>& names);
+void SortNames(TextList& names);
 
 } // namespace quorvane

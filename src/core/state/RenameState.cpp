@@ -32,36 +32,28 @@ namespace {
 template <typename Part> std::size_t unitsOf(const EntryList& names, Part part)
 {
     std::size_t units = 0;
-    for (const std::u16string& name : names)
+    for (const std::u16string_view name : names)
         units += part(name).size();
     return units;
 }
 
-std::u16string_view whole(std::u16string_view name)
-{
-    return name;
-}
-
 } // namespace
+
+void DeriveOldPaths(RenameState& state)
+{
+    // The names are the chosen entries as they stand: both lists read one block.
+    state.OldPathList.names() = state.ChosenList;
+    state.OldPathList.setFolder(state.FolderPath);
+}
 
 // A list emptied keeps its blocks: a derivation after a move or a refresh then asks the
 // allocator for nothing where the list held as much before.
-void DeriveOldPaths(RenameState& state)
-{
-    TextList& names = state.OldPathList.names();
-    names.clear();
-    state.OldPathList.setFolder(state.FolderPath);
-    names.reserve(state.ChosenList.size(), unitsOf(state.ChosenList, whole));
-    for (const std::u16string& name : state.ChosenList)
-        names.push_back(name);
-}
-
 void DeriveExtensions(RenameState& state)
 {
     state.ExtensionList.reserve(state.ExtensionList.size() + state.ChosenList.size(),
                                 state.ExtensionList.units() +
                                     unitsOf(state.ChosenList, ExtensionOf));
-    for (const std::u16string& name : state.ChosenList)
+    for (const std::u16string_view name : state.ChosenList)
         state.ExtensionList.push_back(ExtensionOf(name));
 }
 
@@ -69,16 +61,35 @@ void DeriveBases(RenameState& state)
 {
     state.BaseList.clear();
     state.BaseList.reserve(state.ChosenList.size(), unitsOf(state.ChosenList, BaseOf));
-    for (const std::u16string& name : state.ChosenList)
+    for (const std::u16string_view name : state.ChosenList)
         state.BaseList.push_back(BaseOf(name));
 }
 
 void RederiveCompanions(RenameState& state)
 {
-    state.ExtensionList.clear();
-    DeriveExtensions(state);
+    // The three derivations in one pass over the names: each name's last dot is found once,
+    // and each list takes room for all the text at once, in the blocks it kept (room it does
+    // not use is never touched).
+    const EntryList& names = state.ChosenList;
+    const std::size_t count = names.size();
+    TextList& extensions = state.ExtensionList;
+    TextList& bases = state.BaseList;
+    extensions.clear();
+    bases.clear();
+    extensions.reserve(count, names.units());
+    bases.reserve(count, names.units());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view name = names[i];
+        const auto dot = name.rfind(u'.');
+        if (dot == std::u16string_view::npos) {
+            extensions.push_back({});
+            bases.push_back(name);
+        } else {
+            extensions.push_back(name.substr(dot));
+            bases.push_back(name.substr(0, dot));
+        }
+    }
     DeriveOldPaths(state);
-    DeriveBases(state);
     DeriveShots(state);
 }
 

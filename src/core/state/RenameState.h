@@ -34,7 +34,8 @@ inline constexpr Colour PreviewColour{192, 0, 0};
 // A selected position, or none.
 using Selection = std::optional<std::size_t>;
 
-using EntryList = std::vector<std::u16string>;
+// The lists the user sees hold their texts as the companions do.
+using EntryList = TextList;
 
 // How the running numbers of a new name look: by sequence, the first entry gets `start`, each
 // next one the number after, each written with at least `digits` digits, zeros in front; by the
@@ -134,6 +135,9 @@ struct RenameState {
     FolderNaming Naming;
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
+    // The Prefix preview of NewNameText is shown but not yet written into ChosenList, which
+    // still holds the files' names or an older preview: each name is made when it is read.
+    bool PreviewPending = false;
     NumberFormat Numbering;
     // Whether the files of one shot share one running number, each keeping its extension.
     bool ShareShotNumbers = false;

@@ -2,6 +2,7 @@
 
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
+#include "core/renaming/RenameRun.h"
 #include "gui/window/ReadableColour.h"
 #include "gui/wording/Wording.h"
 
@@ -45,6 +46,11 @@ QIcon unchangedMark(const QColor& colour)
     return QIcon(pixmap);
 }
 
+QString text(std::u16string_view units)
+{
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
 QColor qColour(Colour colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
@@ -85,10 +91,11 @@ ListModel::ListModel(const EntryList& entries, const ListColour& colour, QObject
     followPalette(QGuiApplication::palette());
 }
 
-void ListModel::showPlan(const RenameState& state, const RenamePlan& plan)
+void ListModel::showPlan(const RenameState& state, const RenamePlan* plan)
 {
     m_state = &state;
-    m_plan = &plan;
+    m_plan = plan;
+    m_refusal = RunRefusal(state);
 }
 
 void ListModel::showPlacements(const Placements& placements)
@@ -129,21 +136,23 @@ const Verdict* ListModel::verdictAt(int row) const
 // The entry's file as it is named on disk.
 std::u16string_view ListModel::fileName(std::size_t row) const
 {
-    return row < m_state->OldPathList.size() ? m_state->OldPathList.name(row)
-                                             : std::u16string_view(m_entries[row]);
+    return row < m_state->OldPathList.size() ? m_state->OldPathList.name(row) : m_entries[row];
 }
 
-// The name the run gives the entry. In Prefix mode the entries are the previews themselves;
-// in the other modes, where the run would refuse, every file keeps its name.
+// The name the run gives the entry, made as the row is shown. In Prefix mode the entries are
+// the previews themselves (or are made so, while the preview is owed); in the other modes,
+// where the run would refuse, every file keeps its name.
 QString ListModel::shownName(std::size_t row) const
 {
-    if (m_state == nullptr || m_state->RenameMode == RenameMode::Prefix)
-        return QString::fromStdU16String(m_entries[row]);
-    if (verdictAt(static_cast<int>(row)) == nullptr)
-        return QString::fromStdU16String(std::u16string(fileName(row)));
+    std::u16string_view name;
     std::u16string buffer;
-    const std::u16string_view name = NewNameIn(*m_state, row, buffer);
-    return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    if (m_state == nullptr)
+        name = m_entries[row];
+    else if (m_state->RenameMode == RenameMode::Prefix || !m_refusal)
+        name = NewNameIn(*m_state, row, buffer);
+    else
+        name = fileName(row);
+    return text(name);
 }
 
 QVariant ListModel::foreground(std::size_t row) const
@@ -151,6 +160,12 @@ QVariant ListModel::foreground(std::size_t row) const
     if (m_state != nullptr) {
         if (const Verdict* verdict = verdictAt(static_cast<int>(row)))
             return *verdict == Verdict::Unchanged ? QVariant() : QVariant(QBrush(m_preview));
+        if (!m_refusal) {
+            // The verdict is still being worked out: a name that stays reads as unchanged.
+            std::u16string buffer;
+            return NewNameIn(*m_state, row, buffer) == fileName(row) ? QVariant()
+                                                                     : QVariant(QBrush(m_preview));
+        }
         if (m_state->RenameMode != RenameMode::Prefix)
             return {};
     }
@@ -170,13 +185,15 @@ QVariant ListModel::listColour() const
     return QBrush(colour);
 }
 
-QString ListModel::planTip(int row, Verdict verdict) const
+// "old → new", and the reason where the verdict is known and not a plain rename.
+QString ListModel::planTip(int row, const Verdict* verdict) const
 {
     const auto position = static_cast<std::size_t>(row);
-    QString tip = QString::fromStdU16String(std::u16string(fileName(position))) +
-                  QStringLiteral(" → ") + QString::fromStdU16String(NewName(*m_state, position));
-    if (verdict != Verdict::Renamed)
-        tip += QLatin1Char('\n') + VerdictReason(verdict);
+    std::u16string buffer;
+    QString tip = text(fileName(position)) + QStringLiteral(" → ") +
+                  text(NewNameIn(*m_state, position, buffer));
+    if (verdict != nullptr && *verdict != Verdict::Renamed)
+        tip += QLatin1Char('\n') + VerdictReason(*verdict);
     return tip;
 }
 
@@ -185,7 +202,9 @@ QString ListModel::toolTip(int row) const
     const auto position = static_cast<std::size_t>(row);
     QString tip;
     if (const Verdict* verdict = verdictAt(row))
-        tip = planTip(row, *verdict);
+        tip = planTip(row, verdict);
+    else if (m_state != nullptr && !m_refusal)
+        tip = planTip(row, nullptr);
     else
         tip = shownName(position);
     if (m_placements != nullptr && !m_placements->empty() && m_state != nullptr) {
@@ -233,11 +252,15 @@ void ListModel::beginRebuild()
 
 void ListModel::endRebuild()
 {
+    if (m_state != nullptr)
+        m_refusal = RunRefusal(*m_state);
     endResetModel();
 }
 
 void ListModel::planChanged()
 {
+    if (m_state != nullptr)
+        m_refusal = RunRefusal(*m_state);
     const int rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1),

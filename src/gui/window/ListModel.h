@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QIcon>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,8 +35,9 @@ public:
 
     ListModel(const EntryList& entries, const ListColour& colour, QObject* parent = nullptr);
 
-    // Shows the plan of the run made from `state`; both outlive the model.
-    void showPlan(const RenameState& state, const RenamePlan& plan);
+    // Shows the plan of the run made from `state`, or, while `plan` is null, the names the run
+    // would give without the verdicts; both outlive the model.
+    void showPlan(const RenameState& state, const RenamePlan* plan);
     // Adds to each entry's tooltip the time that placed its file, where `placements` has one;
     // it outlives the model.
     void showPlacements(const Placements& placements);
@@ -48,8 +50,8 @@ public:
     // The list is about to be rebuilt, and has been: entries came, went or moved.
     void beginRebuild();
     void endRebuild();
-    // The plan was made afresh, after a change of the texts, the mode or the entries in place
-    // (a preview): the names shown follow it. The count is unchanged.
+    // The texts, the mode or the entries in place (a preview) changed, or the plan was made
+    // afresh: the names and marks shown follow. The count is unchanged.
     void planChanged();
 
 private:
@@ -58,13 +60,15 @@ private:
     QString shownName(std::size_t row) const;
     QVariant foreground(std::size_t row) const;
     QVariant listColour() const;
-    QString planTip(int row, Verdict verdict) const;
+    QString planTip(int row, const Verdict* verdict) const;
     QString toolTip(int row) const;
 
     const EntryList& m_entries;
     const ListColour& m_colour;
     const RenameState* m_state = nullptr;
     const RenamePlan* m_plan = nullptr;
+    // Why the run would not start, as the state last told stands.
+    std::optional<NoticeKind> m_refusal;
     const Placements* m_placements = nullptr;
     QColor m_background;
     QColor m_preview;

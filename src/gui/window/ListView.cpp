@@ -3,6 +3,7 @@
 #include "gui/desktop/DroppedItems.h"
 #include "gui/window/ListModel.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHelpEvent>
@@ -52,6 +53,46 @@ void ListView::setModel(QAbstractItemModel* model)
     QListView::setModel(model);
     if (auto* listModel = qobject_cast<ListModel*>(model))
         listModel->followPalette(palette());
+}
+
+QSize ListView::firstRowSize() const
+{
+    if (model() == nullptr || model()->rowCount(rootIndex()) == 0)
+        return {};
+    return sizeHintForIndex(model()->index(0, modelColumn(), rootIndex()));
+}
+
+void ListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    m_rowSize = firstRowSize();
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles)
+{
+    // Every row takes the first row's size. While that keeps its height and, like the rows
+    // laid out last, fits the view's width, new texts move no row: a repaint of the view is
+    // enough, where QListView would lay out every row again and QAbstractItemView would
+    // measure each changed row, a million of them in a large folder. The list edits nothing.
+    const QSize size = firstRowSize();
+    const int width = viewport()->width();
+    if (topLeft == bottomRight || size.height() != m_rowSize.height() || size.width() > width ||
+        m_rowSize.width() > width) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    viewport()->update();
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 void ListView::changeEvent(QEvent* event)

@@ -16,6 +16,7 @@ public:
     explicit ListView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
 
     // Lets an entry be dragged to another place in the list.
     void setReorderable(bool reorderable);
@@ -29,6 +30,8 @@ signals:
     void rowMoved(int from, int to);
 
 protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -43,7 +46,11 @@ private:
     // upper half, after it on its lower half, at the end below the last.
     int insertionRow(const QPoint& position) const;
 
+    QSize firstRowSize() const;
+
     bool m_reorderable = false;
+    // The size every row took at the last layout: the first row's.
+    QSize m_rowSize;
 };
 
 } // namespace quorvane

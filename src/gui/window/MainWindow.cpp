@@ -16,6 +16,7 @@
 #include "gui/window/StatusBar.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QShortcut>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -114,7 +116,14 @@ MainWindow::MainWindow(Desktop& desktop, FileSystem& fileSystem, PhotoDates& pho
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_desktop(desktop), m_fileSystem(fileSystem), m_photoDates(photoDates), m_clock(clock)
+      m_desktop(desktop), m_fileSystem(fileSystem), m_photoDates(photoDates), m_clock(clock),
+      m_planner([this](std::uint64_t ticket, RenamePlan plan) {
+          // Made on the planner's thread, shown on the window's.
+          auto arrived = std::make_shared<RenamePlan>(std::move(plan));
+          QMetaObject::invokeMethod(
+              this, [this, ticket, arrived] { planArrived(ticket, std::move(*arrived)); },
+              Qt::QueuedConnection);
+      })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvane V4.0     By：Zarnoth"));
@@ -168,7 +177,7 @@ void MainWindow::buildControls()
 
     m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
     m_chosenModel = new ListModel(m_state.ChosenList, m_state.ChosenColour, this);
-    m_chosenModel->showPlan(m_state, m_plan);
+    m_chosenModel->showPlan(m_state, &m_plan);
     m_chosenModel->showPlacements(m_placements);
     m_candidateView->setModel(m_candidateModel);
     m_chosenView->setModel(m_chosenModel);
@@ -219,6 +228,7 @@ class MainWindow::ListRebuild {
 public:
     explicit ListRebuild(MainWindow& window) : m_window(window)
     {
+        m_window.forgetPlan();
         m_window.m_showingLists = true;
         m_window.m_candidateModel->beginRebuild();
         m_window.m_chosenModel->beginRebuild();
@@ -247,6 +257,7 @@ template <typename Operation> void MainWindow::changeListsAcrossDialogs(Operatio
 {
     // A modal dialog runs inside the operation and repaints the lists, so they may not stay
     // in a reset until it ends: they are told afterwards.
+    forgetPlan();
     operation();
     changeLists([] {});
 }
@@ -264,7 +275,7 @@ template <typename Move> void MainWindow::moveThenPreview(Move&& move)
     changeLists([this, &move, byTime] {
         move();
         if (!byTime)
-            PreviewAfterMove(m_state);
+            PreviewAfterMove(m_state, PreviewTiming::Later);
     });
     if (byTime)
         keepStampsCurrent(true);
@@ -446,6 +457,8 @@ void MainWindow::loadFolder()
 
 void MainWindow::runRename()
 {
+    if (!awaitPlan())
+        return;
     changeListsAcrossDialogs([this] {
         ProgressDialogReporter progress(this, m_clock);
         RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
@@ -676,9 +689,10 @@ void MainWindow::newNameEdited(const QString& text)
     std::u16string value = text.toStdU16String();
     if (value == m_state.NewNameText)
         return;
-    SetNewNameText(m_state, std::move(value));
-    m_plan = PlanRename(m_state);
-    m_chosenModel->planChanged(); // names and marks in one repaint
+    m_state.NewNameText = std::move(value);
+    // The names in view are made as they are painted; the list is written with the plan.
+    DeferNamePreview(m_state);
+    showPlan();
 }
 
 void MainWindow::showSelections()
@@ -693,8 +707,68 @@ void MainWindow::showSelections()
 
 void MainWindow::showPlan()
 {
-    m_plan = PlanRename(m_state);
+    forgetPlan();
+    if (const bool refused = RunRefusal(m_state).has_value();
+        refused || m_state.ChosenList.size() <= m_plannedAtOnce) {
+        // A refused run renames nothing: an owed preview may stay owed.
+        if (!refused)
+            SettleNamePreview(m_state);
+        m_plan = PlanRename(m_state);
+        m_planKnown = true;
+        m_chosenModel->showPlan(m_state, &m_plan);
+    } else {
+        m_planTicket = m_planner.start(PlanInputOf(m_state));
+    }
+    m_chosenModel->planChanged(); // names and marks in one repaint
+    if (m_planKnown)
+        emit planShown();
+}
+
+void MainWindow::forgetPlan()
+{
+    m_planner.stop();
+    m_planTicket = 0;
+    m_plan = RenamePlan();
+    m_planKnown = false;
+    m_chosenModel->showPlan(m_state, nullptr);
+}
+
+void MainWindow::planArrived(std::uint64_t ticket, RenamePlan plan)
+{
+    if (ticket != m_planTicket)
+        return; // the state has changed since
+    m_planTicket = 0;
+    if (m_state.PreviewPending)
+        TakeNamePreview(m_state, std::move(plan.newNames));
+    plan.newNames.release(); // the names are made as they are shown
+    m_plan = std::move(plan);
+    m_planKnown = true;
+    m_chosenModel->showPlan(m_state, &m_plan);
     m_chosenModel->planChanged();
+    emit planShown();
+}
+
+bool MainWindow::awaitPlan()
+{
+    if (m_planKnown || m_planTicket == 0)
+        return true;
+    {
+        ProgressDialogReporter progress(this, m_clock);
+        progress.begin(LongWork::Rename, m_state.ChosenList.size());
+        constexpr std::chrono::milliseconds slice(20);
+        while (!m_planner.waitFor(slice)) {
+            if (!progress.keepGoing(0)) {
+                progress.end();
+                return false;
+            }
+        }
+        progress.end();
+    }
+    // The plan waits in the window's queue: it shows before the run starts.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!m_planKnown)
+        showPlan();
+    return true;
 }
 
 void MainWindow::showTexts()

@@ -3,6 +3,7 @@
 #include "core/filesystem/FileSystem.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/PhotoDates.h"
+#include "core/renaming/PlanWorker.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
 #include "core/renaming/TimeStamps.h"
@@ -39,8 +40,16 @@ public:
     ~MainWindow() override;
 
     const RenameState& state() const { return m_state; }
-    // The plan of the run as the chosen list shows it.
+    // The plan of the run as the chosen list shows it; empty while it is being worked out.
     const RenamePlan& plan() const { return m_plan; }
+    // Whether the plan shown is the plan of the state as it is.
+    bool planKnown() const { return m_planKnown; }
+    // Plans of at most this many chosen entries are made at once, on the window's thread; a
+    // larger one is worked out on a thread of its own while the window shows the names in view,
+    // and its marks follow (planShown).
+    static constexpr std::size_t plannedAtOnce = 20000;
+    void setPlannedAtOnce(std::size_t entries) { m_plannedAtOnce = entries; }
+
     // Whether a run can be undone.
     bool canUndo() const;
     QString statusText() const;
@@ -49,6 +58,10 @@ public:
     // as a drop of them would load it. When none is a folder, the window stays as it was and
     // says why for the last path. Call it once the window is shown.
     void openFolders(const std::vector<std::u16string>& paths);
+
+signals:
+    // The plan of the state as it is now shows in the chosen list.
+    void planShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,6 +110,12 @@ private:
     // The state's selections in the views, and the plan made afresh.
     void showSelections();
     void showPlan();
+    // The plan in hand no longer fits the state about to change: its marks go, and a plan being
+    // worked out stops.
+    void forgetPlan();
+    void planArrived(std::uint64_t ticket, RenamePlan plan);
+    // Waits, under the progress of long work, for the plan being worked out; false when stopped.
+    bool awaitPlan();
     void showTexts();
     void takeSelection(const ListView* view, Selection& selection);
     void setStatusText(const std::u16string& text);
@@ -129,6 +148,10 @@ private:
     StatusBar* m_statusBar = nullptr;
     bool m_showingLists = false;
     bool m_loaded = false;
+    bool m_planKnown = true;
+    std::size_t m_plannedAtOnce = plannedAtOnce;
+    std::uint64_t m_planTicket = 0;
+    PlanWorker m_planner; // last: its thread stops before the rest goes
 };
 
 } // namespace quorvane

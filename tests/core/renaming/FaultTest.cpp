@@ -122,7 +122,8 @@ TEST(Faults, AnEnumerationBreakingOffAnywhereLeavesConsistentLists)
 
         EXPECT_EQ(LoadFolder(state, fs), std::errc::io_error);
         MoveAllToChosen(state);
-        EntryList expected(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(k));
+        std::vector<std::u16string> expected(names.begin(),
+                                             names.begin() + static_cast<std::ptrdiff_t>(k));
         SortNames(expected);
         EXPECT_EQ(state.ChosenList, expected);
         ExpectFreshCompanions(state);

@@ -33,6 +33,44 @@ TEST(Preview, RebuildsEveryEntryOnEachChangeOfTheNewName)
     EXPECT_EQ(state.OldPathList, oldPaths); // still the names on disk
 }
 
+// An owed preview shows at once: each name is made as it is read, the list keeps what it held
+// until the names are settled or handed in, and a move forgets it for the files' names.
+TEST(Preview, OwedShowsTheSameNamesBeforeTheListHoldsThem)
+{
+    RenameState state = chosen({u"b.jpg", u"a", u"c.tar.gz"});
+    for (const bool shared : {false, true}) {
+        SetShareShotNumbers(state, shared);
+        SetNewNameText(state, u"trip");
+        const EntryList applied = state.ChosenList;
+        MoveSelectedUp(state); // the files' names again
+        ASSERT_EQ(state.ChosenList, (EntryList{u"b.jpg", u"a", u"c.tar.gz"}));
+
+        state.NewNameText = u"trip";
+        DeferNamePreview(state);
+        EXPECT_EQ(state.ChosenColour, PreviewColour);
+        EXPECT_EQ(state.ChosenList, (EntryList{u"b.jpg", u"a", u"c.tar.gz"})) << "not yet written";
+        std::u16string buffer;
+        for (std::size_t i = 0; i < applied.size(); ++i) {
+            EXPECT_EQ(NewNameIn(state, i, buffer), applied[i]) << i;
+            EXPECT_EQ(NewName(state, i), applied[i]) << i;
+        }
+        EXPECT_FALSE(TakeNamePreview(state, EntryList{u"x1.jpg"})) << "names that do not fit";
+        RenameState handedIn = state;
+        EXPECT_TRUE(TakeNamePreview(handedIn, applied));
+        EXPECT_FALSE(handedIn.PreviewPending);
+        EXPECT_FALSE(TakeNamePreview(handedIn, applied)) << "nothing owed any more";
+        SettleNamePreview(state);
+        EXPECT_FALSE(state.PreviewPending);
+        EXPECT_EQ(state.ChosenList, applied);
+        EXPECT_EQ(handedIn.ChosenList, applied);
+
+        DeferNamePreview(state);
+        MoveSelectedUp(state);
+        EXPECT_FALSE(state.PreviewPending);
+        EXPECT_EQ(state.ChosenList, (EntryList{u"b.jpg", u"a", u"c.tar.gz"}));
+    }
+}
+
 TEST(Preview, NumbersWithPlainDigitsAndKeepsNoDotNamesWithoutExtension)
 {
     EntryList names;
@@ -76,7 +114,10 @@ class Numbering : public testing::TestWithParam<NumberingCase> {};
 TEST_P(Numbering, StartsAtTheStartWithAtLeastTheDigitsAndOutgrowsThem)
 {
     const NumberingCase& test = GetParam();
-    RenameState state = chosen(EntryList(test.count, u"photo.jpg"));
+    EntryList names;
+    for (std::size_t i = 0; i < test.count; ++i)
+        names.push_back(u"photo.jpg");
+    RenameState state = chosen(std::move(names));
     SetNumberFormat(state, {test.start, test.digits});
     SetNewNameText(state, u"trip");
     EXPECT_EQ((EntryList{state.ChosenList.front(), state.ChosenList.back()}), test.firstAndLast);

@@ -7,6 +7,7 @@
 #include "core/filesystem/NativeText.h"
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
+#include "core/renaming/PlanWorker.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
 #include "core/renaming/TimeStamps.h"
@@ -26,6 +27,8 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <stop_token>
+#include <thread>
 
 namespace quorvane {
 namespace {
@@ -326,9 +329,17 @@ void runCase(std::uint64_t seed, const Medium& medium)
         byTime.kind = NumberingKind::TimeTaken;
         SetNumberFormat(state, byTime);
     }
+    // The window owes the preview while it types, the names made as they are shown.
+    const bool owed = oneIn(random, 2);
     if (state.RenameMode == RenameMode::Prefix) {
         static const std::u16string colliding[] = {u"f", u"new", u"", u"IMG_"};
-        SetNewNameText(state, oneIn(random, 2) ? colliding[below(random, 4)] : awkwardText(random));
+        std::u16string text = oneIn(random, 2) ? colliding[below(random, 4)] : awkwardText(random);
+        if (owed) {
+            state.NewNameText = std::move(text);
+            DeferNamePreview(state);
+        } else {
+            SetNewNameText(state, std::move(text));
+        }
     }
     if (oneIn(random, 3) && !state.ChosenList.empty()) { // reordered after the preview
         state.ChosenSelection = below(random, state.ChosenList.size());
@@ -350,6 +361,21 @@ void runCase(std::uint64_t seed, const Medium& medium)
     ASSERT_EQ(filesBefore.size(), fileCount);
 
     const RenamePlan plan = PlanRename(state);
+    // The same plan made on another thread from the window's copy; where the preview is owed,
+    // its names, put into the list or not, are the ones the run gives.
+    {
+        RenameState input = PlanInputOf(state);
+        std::optional<RenamePlan> aside;
+        std::thread([&] { aside = PlanRename(input, std::stop_token()); }).join();
+        ASSERT_TRUE(aside.has_value());
+        EXPECT_EQ(aside->verdicts, plan.verdicts);
+        EXPECT_EQ(aside->refusal, plan.refusal);
+        if (state.PreviewPending && !plan.refusal && oneIn(random, 2)) {
+            ASSERT_TRUE(TakeNamePreview(state, aside->newNames));
+            for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
+                ASSERT_EQ(state.ChosenList[i], PromisedName(before, i));
+        }
+    }
     const RenameReport report = RunRename(state, fs, desktop);
 
     // The plan foretold every entry: the same outcome, and for a failure the same reason.

@@ -610,7 +610,7 @@ protected:
 TEST_F(Undo, AChainAndARenumberingComeBackWithTheirContents)
 {
     struct Case {
-        EntryList files;
+        std::vector<std::u16string> files;
         std::u16string newName;
     };
     const Case cases[] = {

@@ -149,8 +149,8 @@ TEST(SortChosen, TellsWhatPlacedEachEntry)
     RenameState state;
     state.FolderPath = folder;
     state.CandidateList = {u"P2.AAE", u"P2.HEIC", u"P1.JPG", u"note.txt", u"none.bin"};
-    for (const std::u16string& name : state.CandidateList)
-        files.addFile(folder, name);
+    for (const std::u16string_view name : state.CandidateList)
+        files.addFile(folder, std::u16string(name));
     dates.setTaken(FullPath(folder, u"P2.HEIC"), wallClock(17 * 60 + 30), hours(9));
     dates.setTaken(FullPath(folder, u"P1.JPG"), wallClock(16 * 60));
     files.setModified(FullPath(folder, u"note.txt"), utc(0));
@@ -179,8 +179,8 @@ TEST(SortChosen, SubsecondsAndTheZoneCount)
     RenameState state;
     state.FolderPath = folder;
     state.CandidateList = {u"b.jpg", u"a.jpg", u"c.txt"};
-    for (const std::u16string& name : state.CandidateList)
-        files.addFile(folder, name);
+    for (const std::u16string_view name : state.CandidateList)
+        files.addFile(folder, std::u16string(name));
     dates.setTaken(FullPath(folder, u"a.jpg"), wallClock(60) + milliseconds(500));
     dates.setTaken(FullPath(folder, u"b.jpg"), wallClock(60) + milliseconds(20));
     // Modified at 23:00 UTC the day before: 07:00 here, before both photos.

@@ -69,30 +69,30 @@ TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
 {
     // Differences before, at and after the eighth unit, names shorter and longer than that,
     // case-only differences and units far above Basic Latin.
-    const EntryList names{u"IMG_0001.jpg",
-                          u"img_0001.JPG",
-                          u"IMG_0001",
-                          u"IMG_000",
-                          u"IMG_00010.jpg",
-                          u"IMG_0002.jpg",
-                          u"ABCDEFGH",
-                          u"abcdefgh",
-                          u"ABCDEFGHI",
-                          u"abcdefghi",
-                          u"ABCDEFGH1",
-                          u"a",
-                          u"A",
-                          u"",
-                          u"\uffff",
-                          u"😀.png",
-                          u"照片_000001.jpeg",
-                          u"ÿ",
-                          u"Ÿ",
-                          u"ΣΣΣΣΣΣΣΣσ"};
-    EntryList expected = names;
+    const std::vector<std::u16string> names{u"IMG_0001.jpg",
+                                            u"img_0001.JPG",
+                                            u"IMG_0001",
+                                            u"IMG_000",
+                                            u"IMG_00010.jpg",
+                                            u"IMG_0002.jpg",
+                                            u"ABCDEFGH",
+                                            u"abcdefgh",
+                                            u"ABCDEFGHI",
+                                            u"abcdefghi",
+                                            u"ABCDEFGH1",
+                                            u"a",
+                                            u"A",
+                                            u"",
+                                            u"\uffff",
+                                            u"😀.png",
+                                            u"照片_000001.jpeg",
+                                            u"ÿ",
+                                            u"Ÿ",
+                                            u"ΣΣΣΣΣΣΣΣσ"};
+    std::vector<std::u16string> expected = names;
     std::sort(expected.begin(), expected.end(), NameOrderLess);
     for (std::size_t shift = 0; shift < names.size(); ++shift) {
-        EntryList sorted = names;
+        std::vector<std::u16string> sorted = names;
         std::rotate(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shift),
                     sorted.end());
         std::reverse(sorted.begin(), sorted.end());

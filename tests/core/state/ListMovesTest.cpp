@@ -102,12 +102,12 @@ TEST_P(MovesAfterAPreview, NameOnlyRealFilesAndKeepThePreviewInOrder)
     EXPECT_EQ(state.CandidateList, c.candidatesAfter);
     EXPECT_EQ(state.ChosenList, c.chosenAfter);
     EntryList oldPaths;
-    for (const std::u16string& file : c.filesAfter)
+    for (const std::u16string_view file : c.filesAfter)
         oldPaths.push_back(FullPath(state.FolderPath, file));
     EXPECT_EQ(Paths(state.OldPathList), oldPaths);
     EntryList extensions;
-    for (const std::u16string& file : c.filesAfter)
-        extensions.emplace_back(ExtensionOf(file));
+    for (const std::u16string_view file : c.filesAfter)
+        extensions.push_back(ExtensionOf(file));
     EXPECT_EQ(Entries(state.ExtensionList), extensions);
 }
 

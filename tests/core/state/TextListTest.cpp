@@ -27,16 +27,55 @@ TEST(TextList, HoldsEachEntryAsPushedEmptyOnesIncluded)
 // Neighbours of every length change places, the rest unmoved.
 TEST(TextList, SwapWithNextMovesTwoNeighboursOnly)
 {
-    const EntryList entries{u"a", u"longer one", u"", u"mid", u"z"};
+    const std::vector<std::u16string> entries{u"a", u"longer one", u"", u"mid", u"z"};
     for (std::size_t first = 0; first + 1 < entries.size(); ++first) {
         TextList list;
         for (const std::u16string& entry : entries)
             list.push_back(entry);
         list.swapWithNext(first);
-        EntryList expected = entries;
+        std::vector<std::u16string> expected = entries;
         std::swap(expected[first], expected[first + 1]);
-        EXPECT_EQ(Entries(list), expected) << first;
+        EXPECT_EQ(std::vector<std::u16string>(list.begin(), list.end()), expected) << first;
     }
+}
+
+// Taking out any entry closes the gap; appending joins two lists, one of them empty or not.
+TEST(TextList, EraseAndAppendKeepEveryOtherEntry)
+{
+    const TextList entries{u"first", u"", u"第三", u"last one"};
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        TextList list = entries;
+        list.erase(position);
+        std::vector<std::u16string_view> expected(entries.begin(), entries.end());
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(position));
+        EXPECT_EQ(std::vector<std::u16string_view>(list.begin(), list.end()), expected) << position;
+        EXPECT_EQ(entries.size(), 4u) << "the copy it was made from is untouched";
+    }
+    TextList joined;
+    joined.append(entries);
+    EXPECT_EQ(joined, entries);
+    joined.append(TextList{u"x", u""});
+    joined.append(TextList{});
+    EXPECT_EQ(joined, (TextList{u"first", u"", u"第三", u"last one", u"x", u""}));
+    EXPECT_EQ(entries, (TextList{u"first", u"", u"第三", u"last one"}));
+}
+
+// A copy reads the same blocks until either side changes; a change never reaches the other.
+TEST(TextList, ACopySharesUntilEitherChanges)
+{
+    TextList original{u"a.jpg", u"b.jpg", u"c.jpg"};
+    TextList copy = original;
+    EXPECT_TRUE(copy.sharesBlocksWith(original));
+    const std::u16string_view held = copy[1];
+    original.swapWithNext(0);
+    original.push_back(u"d.jpg");
+    EXPECT_FALSE(copy.sharesBlocksWith(original));
+    EXPECT_EQ(copy, (TextList{u"a.jpg", u"b.jpg", u"c.jpg"}));
+    EXPECT_EQ(held, u"b.jpg") << "a view into the copy stays valid";
+    EXPECT_EQ(original, (TextList{u"b.jpg", u"a.jpg", u"c.jpg", u"d.jpg"}));
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(original.size(), 4u);
 }
 
 TEST(TextList, PermuteTakesEachEntryFromItsPlaceInTheOrder)

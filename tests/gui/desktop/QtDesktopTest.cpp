@@ -441,7 +441,7 @@ private slots:
         RenameState state;
         state.FolderPath = folder;
         QVERIFY(!ScanFolder(state, fileSystem));
-        QVERIFY(state.CandidateList == std::vector<std::u16string>{u"inside.txt"});
+        QVERIFY(state.CandidateList == TextList{u"inside.txt"});
     }
 #endif
 

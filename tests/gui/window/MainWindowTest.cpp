@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QToolTip>
 #include <QtTest>
@@ -45,9 +47,9 @@ const QString creditLine =
 const QString makerPage = QStringLiteral(QUORVANE_MAKER_PAGE);
 const QColor darkRed(192, 0, 0);
 
-QString qs(const std::u16string& text)
+QString qs(std::u16string_view text)
 {
-    return QString::fromStdU16String(text);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 using Harness = WindowHarness;
@@ -123,7 +125,7 @@ std::u16string photo(std::size_t i)
 
 QStringList sortedNames(const FakeFileSystem& fileSystem, const std::u16string& folder)
 {
-    EntryList names = fileSystem.names(folder);
+    std::vector<std::u16string> names = fileSystem.names(folder);
     SortNames(names);
     QStringList result;
     for (const std::u16string& name : names)
@@ -139,6 +141,40 @@ int shownCount(const QString& label, const QString& pattern)
 }
 
 } // namespace
+
+// a.txt and b.txt of a folder that also holds a.md, taken into 列表2 one by one, and what the
+// chosen list shows of the plan for each row.
+struct TwoOfThreeChosen {
+    explicit TwoOfThreeChosen(std::size_t plannedAtOnce = MainWindow::plannedAtOnce)
+    {
+        harness.window.setPlannedAtOnce(plannedAtOnce);
+        harness.choose(u"f");
+        for (int i = 0; i < 2; ++i) {
+            harness.select("List4", 1);
+            harness.click("Command5");
+        }
+        chosen = harness.view("List1")->model();
+    }
+    QVariant verdict(int row) const { return chosen->index(row, 0).data(ListModel::VerdictRole); }
+    QString tip(int row) const { return chosen->index(row, 0).data(Qt::ToolTipRole).toString(); }
+    bool marked(int row) const
+    {
+        return !chosen->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
+    }
+
+    FakeFileSystem fileSystem = withFiles({u"a.md", u"a.txt", u"b.txt"});
+    WindowHarness harness{fileSystem};
+    QAbstractItemModel* chosen = nullptr;
+
+private:
+    static FakeFileSystem withFiles(std::initializer_list<const char16_t*> names)
+    {
+        FakeFileSystem files;
+        for (const char16_t* name : names)
+            files.addFile(u"f", name);
+        return files;
+    }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -805,24 +841,17 @@ private slots:
     // the marks follow every change.
     void theChosenListShowsThePlan()
     {
-        FakeFileSystem fileSystem;
-        for (const char16_t* name : {u"a.md", u"a.txt", u"b.txt"})
-            fileSystem.addFile(u"f", name);
-        Harness harness(fileSystem);
-        harness.choose(u"f");
-        harness.select("List4", 1);
-        harness.click("Command5");
-        harness.select("List4", 1);
-        harness.click("Command5");
-        QAbstractItemModel* chosen = harness.view("List1")->model();
+        TwoOfThreeChosen fixture;
+        Harness& harness = fixture.harness;
+        QAbstractItemModel* chosen = fixture.chosen;
         const auto verdict = [&](int row) {
-            return chosen->index(row, 0).data(ListModel::VerdictRole);
+            return fixture.verdict(row);
         };
         const auto tip = [&](int row) {
-            return chosen->index(row, 0).data(Qt::ToolTipRole);
+            return QVariant(fixture.tip(row));
         };
         const auto marked = [&](int row) {
-            return !chosen->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
+            return fixture.marked(row);
         };
         // Nothing typed: the run would refuse, so nothing is marked.
         QVERIFY(!verdict(0).isValid());
@@ -878,6 +907,83 @@ private slots:
         QCOMPARE(verdict(0).toInt(), int(Verdict::Renamed)); // a.md -> b.md
         QCOMPARE(verdict(1).toInt(), int(Verdict::TargetExists));
         QCOMPARE(verdict(2).toInt(), int(Verdict::Unchanged));
+    }
+
+    // A list too long to plan on the keystroke: the names in view follow each key at once, the
+    // marks follow when the plan arrives, never an old plan's meanwhile, and 执行 runs the plan
+    // of the texts as they stand even before its marks have shown.
+    void aPlanWorkedOutAsideShowsWhenItArrives()
+    {
+        TwoOfThreeChosen fixture(0);
+        Harness& harness = fixture.harness;
+        FakeFileSystem& fileSystem = fixture.fileSystem;
+        const auto verdict = [&](int row) {
+            return fixture.verdict(row);
+        };
+        const auto tip = [&](int row) {
+            return fixture.tip(row);
+        };
+        const auto marked = [&](int row) {
+            return fixture.marked(row);
+        };
+        QSignalSpy planShown(&harness.window, &MainWindow::planShown);
+
+        harness.get<QRadioButton>("Option2")->click();
+        QTest::keyClicks(harness.box("Text3"), QStringLiteral("md"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.md", "b.md"}));
+        if (!harness.window.planKnown()) {
+            QVERIFY(!verdict(0).isValid());
+            QVERIFY(!marked(0));
+            QCOMPARE(tip(0), QStringLiteral("a.txt → a.md"));
+        }
+        QTRY_VERIFY(harness.window.planKnown());
+        QCOMPARE(verdict(0).toInt(), int(Verdict::TargetExists));
+        QVERIFY(marked(0));
+        QCOMPARE(tip(0), QStringLiteral("a.txt → a.md\n目标文件已存在"));
+
+        // The next key takes the marks away at once: they belonged to "md". (The box's own
+        // editing, which lets no event through before the check.)
+        planShown.clear();
+        harness.box("Text3")->backspace();
+        QVERIFY(!harness.window.planKnown());
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.m", "b.m"}));
+        QVERIFY(!verdict(0).isValid());
+        QVERIFY(!marked(0));
+        QCOMPARE(tip(0), QStringLiteral("a.txt → a.m"));
+        QVERIFY(planShown.wait());
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Renamed));
+        QVERIFY(!marked(0));
+
+        // 执行 at once after a key: the run waits for the plan of "md", then renames by it.
+        harness.box("Text3")->insert(QStringLiteral("d"));
+        QVERIFY(!harness.window.planKnown());
+        harness.desktop.answers = {DialogAnswer::Cancel};
+        harness.click("Command3");
+        QCOMPARE(sortedNames(fileSystem, u"f"), (QStringList{"a.md", "a.txt", "b.md"}));
+        const RunSummary run = harness.desktop.questions().at(0).run;
+        QCOMPARE(run.renamed, 1u);
+        QCOMPARE(run.failed, 1u); // a.txt: a.md holds the name
+        // The refreshed list is planned aside in turn.
+        QCOMPARE(harness.entries("List1"), (QStringList{"a.md", "a.md", "b.md"}));
+        QTRY_VERIFY(harness.window.planKnown());
+        QCOMPARE(verdict(0).toInt(), int(Verdict::Unchanged));
+    }
+
+    // New names repaint the list without laying out every row again, unless the rows no longer
+    // fit the list's width: then its scroll bar follows them, there and back.
+    void aNameWiderThanTheListLaysTheRowsOutAgain()
+    {
+        WindowOnFolder folder({u"a.txt", u"b.txt"});
+        Harness& harness = folder.harness;
+        harness.click("Command4");
+        QListView* list = harness.view("List1");
+        QScrollBar* across = list->horizontalScrollBar();
+        QTRY_COMPARE(across->maximum(), 0);
+        QTest::keyClicks(harness.box("Text2"), QString(80, QLatin1Char('w')));
+        QTRY_VERIFY(across->maximum() > 0);
+        harness.box("Text2")->setText(QStringLiteral("w"));
+        QTRY_COMPARE(across->maximum(), 0);
+        QCOMPARE(harness.entries("List1"), (QStringList{"w1.txt", "w2.txt"}));
     }
 
     // In every mode the chosen list shows, as a screen reader reads it, the name the run will
