@@ -1,6 +1,7 @@
 #include "core/state/TextList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
@@ -103,6 +104,7 @@ void TextList::append(const TextList& other)
 void TextList::clear()
 {
     if (m_blocks && m_blocks.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);
         m_blocks->text.clear();
         m_blocks->ends.clear();
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/state/IndexIterator.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -115,9 +116,13 @@ private:
     // The blocks, this list's own, for a change; sync() after it.
     Blocks& own()
     {
-        // Only the thread that changes this list can add a sharer, so a count of one stays one.
-        if (m_blocks && m_blocks.use_count() == 1) [[likely]]
+        // Only the thread that changes this list can add a sharer, so a count of one stays one;
+        // the fence orders this change after the reads of a sharer on another thread that let
+        // go of the blocks.
+        if (m_blocks && m_blocks.use_count() == 1) [[likely]] {
+            std::atomic_thread_fence(std::memory_order_acquire);
             return *m_blocks;
+        }
         return ownCopy();
     }
     Blocks& ownCopy();

@@ -79,14 +79,15 @@ TEST(PlanWorker, DeliversThePlanOfTheLatestStartAndEachPlanFitsItsOwnState)
     }
     ASSERT_TRUE(deliveries.waitFor(last));
     EXPECT_TRUE(worker.waitFor(std::chrono::milliseconds(0)));
-    for (const auto& [ticket, plan] : deliveries.plans()) {
+    for (const auto& [ticket, plan] : deliveries.plans()) { // a copy, held for the loop
         ASSERT_GE(ticket, 1u);
         ASSERT_LE(ticket, expected.size());
         const RenamePlan& wanted = expected[ticket - 1];
         EXPECT_EQ(plan.verdicts, wanted.verdicts) << ticket;
         EXPECT_EQ(plan.refusal, wanted.refusal) << ticket;
     }
-    const RenamePlan& final = deliveries.plans().back().second;
+    const auto plans = deliveries.plans();
+    const RenamePlan& final = plans.back().second;
     ASSERT_EQ(final.newNames.size(), state.ChosenList.size());
     EXPECT_EQ(final.newNames[0], u"x1.jpg");
     // The worker's copy shared the lists; the window's state is untouched by it.
