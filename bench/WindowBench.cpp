@@ -12,7 +12,9 @@
 //                                                    编号格式 按拍摄时间
 //                                                    ("window-keystroke-time-taken"); each
 //                                                    keystroke also to the paint that shows
-//                                                    the plan's marks ("-marks")
+//                                                    the plan's marks ("-marks"); then the
+//                                                    process's peak resident set in MiB
+//                                                    ("window-peak-rss-mib")
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
 
 #include "FileSets.h"
@@ -84,6 +86,22 @@ double threadMilliseconds()
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The process's peak resident set so far, from the kernel's own count.
+double peakResidentMiB()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kib / 1024;
 }
 
 double median(std::vector<double> values)
@@ -300,6 +318,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     std::printf("window-move-all-thread %zu %.3f\n", count, median(moveWorks));
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s-thread %zu %.3f\n", measure, count, keystroke.work);
+    std::printf("window-peak-rss-mib %zu %.1f\n", count, peakResidentMiB());
     bench::RemoveFolder(folder);
     return 0;
 }

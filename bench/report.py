@@ -267,18 +267,28 @@ if window.exists() and window.read_text().strip():
             ("window-keystroke-replace", "Text4"))
     def shownMedian(values):
         return '–' if not values else f'{statistics.median(values):.2f} ms'
-    out("| files | " + " | ".join(f"keystroke in {box} to the next paint of List1" for _, box in keys) +
-        " | \">>\" to the next paint of List1 |")
-    out("|---:|---:|---:|---:|---:|")
-    for n in sizes:
-        cells = [shownMedian(figures.get((measure, n))) for measure, _ in keys]
+    windowSizes = sizes + [1000000]
+    out("| files | " + " | ".join(f"keystroke in {box}: names in view / marks" for _, box in keys) +
+        " | \">>\" to the next paint of List1 | peak RSS |")
+    out("|---:|---:|---:|---:|---:|---:|")
+    for n in windowSizes:
+        cells = [shownMedian(figures.get((measure, n))) + " / " +
+                 shownMedian(figures.get((measure + "-marks", n))) for measure, _ in keys]
         cells.append(shownMedian(figures.get(("window-move-all", n))))
+        rss = figures.get(("window-peak-rss-mib", n))
+        cells.append("–" if not rss else f"{max(rss):.0f} MiB")
         out(f"| {n:,} | " + " | ".join(cells) + " |")
+    def medianTarget(what, values, limit):
+        target(what, values and statistics.median(values), limit, shownMedian(values))
     for measure, box in keys:
-        k = figures.get((measure, 100000))
-        target(f"keystroke in {box} ≤ 16 ms to the next paint", k and statistics.median(k), 16, shownMedian(k))
-    m = figures.get(("window-move-all", 100000))
-    target("\">>\" ≤ 100 ms to the next paint", m and statistics.median(m), 100, "–" if not m else f"{statistics.median(m):.2f} ms")
+        medianTarget(f"keystroke in {box} ≤ 16 ms to the next paint", figures.get((measure, 100000)), 16)
+    medianTarget("\">>\" ≤ 100 ms to the next paint", figures.get(("window-move-all", 100000)), 100)
+    for measure, box in keys:
+        medianTarget(f"keystroke in {box} at 1,000,000: names in view ≤ 16 ms",
+                     figures.get((measure, 1000000)), 16)
+        medianTarget(f"keystroke in {box} at 1,000,000: marks ≤ 250 ms",
+                     figures.get((measure + "-marks", 1000000)), 250)
+    medianTarget("\">>\" at 1,000,000 ≤ 50 ms to the next paint", figures.get(("window-move-all", 1000000)), 50)
     fw = figures.get(("first-paint-window", 0))
     fe = figures.get(("first-paint-empty", 0))
     if fw and fe:
@@ -299,6 +309,7 @@ else:
     for what in ("keystroke in Text2 ≤ 16 ms to the next paint",
                  "keystroke in Text3 ≤ 16 ms to the next paint",
                  "keystroke in Text4 ≤ 16 ms to the next paint", "\">>\" ≤ 100 ms to the next paint",
+                 "\">>\" at 1,000,000 ≤ 50 ms to the next paint",
                  "first paint ≤ 1.3 × an empty QMainWindow"):
         target(what, None, 0, "–")
 out("")
