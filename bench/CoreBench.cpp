@@ -7,16 +7,21 @@
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenamePlan.h"
 #include "core/renaming/RenameRun.h"
+#include "core/state/ChosenOrder.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
 #include "support/FakeDesktop.h"
+#include "support/FakePhotoDates.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <numeric>
+#include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -185,6 +190,31 @@ void moveLastToChosen(benchmark::State& state, std::size_t count)
         renameState.CandidateList.push_back(std::move(renameState.ChosenList.back()));
         renameState.ChosenList.clear();
     }
+}
+
+// The chosen list put in name order from a shuffled one (as after a sort by date), and
+// reversed: each a whole reordering of the entries and their companions.
+void sortByName(benchmark::State& state, std::size_t count)
+{
+    RenameState renameState = chosenState(count);
+    NativeFileSystem files; // a sort by name reads no file
+    FakePhotoDates dates;
+    std::vector<std::size_t> shuffled(count);
+    std::iota(shuffled.begin(), shuffled.end(), std::size_t{0});
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReorderChosen(renameState, shuffled);
+        state.ResumeTiming();
+        SortChosen(renameState, ChosenOrder::Name, files, dates, nullptr, nullptr);
+    }
+}
+
+void reverseChosen(benchmark::State& state, std::size_t count)
+{
+    RenameState renameState = chosenState(count);
+    for (auto _ : state)
+        ReverseChosen(renameState);
 }
 
 void moveUp(benchmark::State& state, std::size_t count)
@@ -462,6 +492,8 @@ void registerAll()
             ->MinTime(0.1)
             ->Repetitions(5);
         add("Moves/MoveSelectedUp" + at, moveUp, count)->MinTime(0.1)->Repetitions(5);
+        add("Moves/SortChosen(name)" + at, sortByName, count)->MinTime(0.1)->Repetitions(5);
+        add("Moves/ReverseChosen" + at, reverseChosen, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/MoveSelectedDown" + at, moveDown, count)->MinTime(0.1)->Repetitions(5);
         add("Moves/ClearAll" + at, clearAll, count)->UseManualTime()->MinTime(0.1)->Repetitions(5);
         // Shared numbers beside each file its own, on the same names.

@@ -60,9 +60,8 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
     std::vector<std::size_t> positions(count);
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     if (order == ChosenOrder::Name) {
-        std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-            return NameOrderLess(nameOf(a), nameOf(b));
-        });
+        const std::vector<std::uint32_t> byName = NameOrderOf(state.OldPathList.names());
+        std::copy(byName.begin(), byName.end(), positions.begin());
         ReorderChosen(state, positions);
         if (placedBy != nullptr)
             placedBy->assign(count, std::nullopt);

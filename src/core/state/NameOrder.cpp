@@ -121,7 +121,7 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
     if (count > UINT32_MAX || restUnits > UINT32_MAX) {
         for (std::size_t i = 0; i < count; ++i)
             order.push_back(static_cast<std::uint32_t>(i));
-        std::sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
+        std::stable_sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
             return NameOrderLess(names[a], names[b]);
         });
         return order;
@@ -158,9 +158,11 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
         const int order = compareRest(rest, a, b);
-        return order != 0
-                   ? order < 0
-                   : std::u16string_view(names[a.index]) < std::u16string_view(names[b.index]);
+        if (order != 0)
+            return order < 0;
+        const std::u16string_view x = names[a.index];
+        const std::u16string_view y = names[b.index];
+        return x != y ? x < y : a.index < b.index; // equal names keep their order
     });
     for (const SortKey& key : keys)
         order.push_back(key.index);
@@ -179,6 +181,11 @@ void SortNames(std::vector<std::u16string>& names)
     for (const std::uint32_t from : order)
         sorted.push_back(std::move(names[from]));
     names = std::move(sorted);
+}
+
+std::vector<std::uint32_t> NameOrderOf(const TextList& names)
+{
+    return nameOrderOf(names);
 }
 
 void SortNames(TextList& names)

@@ -2,6 +2,7 @@
 
 #include "core/state/TextList.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,7 @@ std::u16string UpcasedName(std::u16string_view name);
 bool NameOrderLess(std::u16string_view a, std::u16string_view b);
 void SortNames(std::vector<std::u16string>& names);
 void SortNames(TextList& names);
+// The positions of `names` in name order, equal names in the order they stand.
+std::vector<std::uint32_t> NameOrderOf(const TextList& names);
 
 } // namespace quorvane
