@@ -5,7 +5,9 @@
 //                                                    and in Text4 (替换) with COUNT chosen
 //                                                    entries (on the wall, and "-thread": the
 //                                                    window thread's processor time), and ">>"
-//                                                    with COUNT candidates (the same two);
+//                                                    with COUNT candidates (the same two), "<<"
+//                                                    back ("window-move-all-back") and ↑ on an
+//                                                    entry near the top ("window-move-up");
 //                                                    the keystroke in Text2 again with
 //                                                    同名文件共用编号 checked
 //                                                    ("window-keystroke-shared") and with
@@ -209,6 +211,7 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     }
 
     std::vector<double> moves;
+    std::vector<double> movesBack;
     std::vector<double> moveWorks;
     for (int i = 0; i < repeats; ++i) {
         watch.painted = false;
@@ -218,11 +221,34 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
         waitForPaint(watch);
         moveWorks.push_back(threadMilliseconds() - workStart);
         moves.push_back(millisecondsSince(start));
+        watch.painted = false;
+        const auto backStart = Clock::now();
         moveAllBack->click();
-        QCoreApplication::processEvents();
+        waitForPaint(watch);
+        movesBack.push_back(millisecondsSince(backStart));
     }
     moveAll->click();
     QCoreApplication::processEvents();
+
+    // ↑ on an entry near the top, the list's view left where it is.
+    auto* moveUp = window.findChild<QPushButton*>(QStringLiteral("Command9"));
+    chosenView->setCurrentIndex(chosenView->model()->index(5, 0));
+    std::vector<double> ups;
+    for (int i = 0; i < repeats * 2; ++i) {
+        if (chosenView->currentIndex().row() <= 0)
+            chosenView->setCurrentIndex(chosenView->model()->index(5, 0));
+        QCoreApplication::processEvents();
+        watch.painted = false;
+        const auto start = Clock::now();
+        const Selection before = window.state().ChosenSelection;
+        moveUp->click();
+        waitForPaint(watch);
+        ups.push_back(millisecondsSince(start));
+        if (!before || window.state().ChosenSelection != *before - 1) {
+            std::fputs("window bench: ↑ did not move the entry\n", stderr);
+            return 1;
+        }
+    }
 
     // A key and a backspace in turn, each to the paint of the list it changes: the median time
     // on the wall, and the median time the window's thread spent working, which a busy machine
@@ -306,6 +332,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     QCoreApplication::processEvents();
     const Keystroke replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
+    std::printf("window-move-all-back %zu %.3f\n", count, median(movesBack));
+    std::printf("window-move-up %zu %.3f\n", count, median(ups));
     const std::pair<const char*, Keystroke> keys[] = {
         {"window-keystroke", prefixKey},          {"window-keystroke-shared", sharedKey},
         {"window-keystroke-time-taken", timeKey}, {"window-keystroke-suffix", suffixKey},
