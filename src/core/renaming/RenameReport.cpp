@@ -1,7 +1,6 @@
 #include "core/renaming/RenameReport.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace quorvane {
@@ -39,42 +38,52 @@ FailureKind KindOfFailure(std::error_code error)
 void RenameReport::reserve(std::size_t entries, std::size_t nameUnits)
 {
     m_entries.reserve(entries);
-    m_names.reserve(nameUnits);
+    m_oldNames.reserve(entries, nameUnits / 2);
+    m_newNames.reserve(entries, nameUnits / 2);
 }
 
 void RenameReport::add(RenameOutcome outcome, std::error_code error, std::u16string_view oldName,
                        std::u16string_view newName)
 {
-    // A typed text may be long; no name on a disk is anywhere near this.
-    constexpr std::size_t longest = std::numeric_limits<std::uint32_t>::max();
-    if (oldName.size() > longest || newName.size() > longest)
-        throw std::length_error("a rename report's name is too long");
+    if (m_oldNames.size() != m_entries.size() || m_newNames.size() != m_entries.size())
+        throw std::logic_error("a report's shared names are not all reported");
+    m_oldNames.push_back(oldName);
+    m_newNames.push_back(newName);
+    addOutcome(outcome, error);
+}
+
+void RenameReport::shareNames(const TextList& oldNames, const TextList& newNames)
+{
+    if (!m_entries.empty() || oldNames.size() != newNames.size())
+        throw std::logic_error("a report shares names for all its entries at once");
+    m_oldNames = oldNames;
+    m_newNames = newNames;
+}
+
+void RenameReport::addOutcome(RenameOutcome outcome, std::error_code error)
+{
+    if (m_entries.size() >= m_oldNames.size())
+        throw std::logic_error("a report's entry has no names");
     Entry entry{};
-    entry.at = m_names.size();
-    entry.oldLength = static_cast<std::uint32_t>(oldName.size());
-    entry.newLength = static_cast<std::uint32_t>(newName.size());
     entry.outcome = outcome;
     entry.errorValue = error.value();
     entry.category = !error                                       ? Category::None
                      : error.category() == std::system_category() ? Category::System
                                                                   : Category::Generic;
-    m_names.append(oldName);
-    m_names.append(newName);
     m_entries.push_back(entry);
 }
 
 RenameEntry RenameReport::operator[](std::size_t position) const
 {
     const Entry& entry = m_entries.at(position);
-    const std::u16string_view names = m_names;
     RenameEntry result;
     result.outcome = entry.outcome;
     if (entry.category == Category::System)
         result.error = std::error_code(entry.errorValue, std::system_category());
     else if (entry.category == Category::Generic)
         result.error = std::error_code(entry.errorValue, std::generic_category());
-    result.oldName = names.substr(entry.at, entry.oldLength);
-    result.newName = names.substr(entry.at + entry.oldLength, entry.newLength);
+    result.oldName = m_oldNames[position];
+    result.newName = m_newNames[position];
     return result;
 }
 

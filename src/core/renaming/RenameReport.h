@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/IndexIterator.h"
+#include "core/state/TextList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +41,10 @@ struct RenameEntry {
     std::u16string_view newName;
 };
 
-// What a run did, entry by entry in list order. The folder is held once and the entries' names
-// one after the other in one text, so that a report of 100,000 files stays small; the undo
-// works from it.
+// What a run did, entry by entry in list order. The folder is held once and the old and the new
+// names in a list each, so that a report of 100,000 files stays small; where the run's names
+// are lists of the state already, the report shares them rather than copying. The undo works
+// from it.
 class RenameReport {
 public:
     bool ran = false; // false when a notice stopped the run before any rename
@@ -52,6 +54,10 @@ public:
     void reserve(std::size_t entries, std::size_t nameUnits);
     void add(RenameOutcome outcome, std::error_code error, std::u16string_view oldName,
              std::u16string_view newName);
+    // For an empty report: entry i will have the names oldNames[i] and newNames[i], the lists
+    // shared, not copied; each addOutcome then adds the next entry.
+    void shareNames(const TextList& oldNames, const TextList& newNames);
+    void addOutcome(RenameOutcome outcome, std::error_code error);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -67,17 +73,16 @@ private:
     // An error as its value and the category it came from, in a few bytes.
     enum class Category : std::uint8_t { None, Generic, System };
 
+    // Entry i's names are m_oldNames[i] and m_newNames[i].
     struct Entry {
-        std::size_t at; // where its old name starts in m_names; the new name follows
-        std::uint32_t oldLength;
-        std::uint32_t newLength;
         std::int32_t errorValue;
         RenameOutcome outcome;
         Category category;
     };
 
     std::vector<Entry> m_entries;
-    std::u16string m_names;
+    TextList m_oldNames;
+    TextList m_newNames;
 };
 
 } // namespace quorvane

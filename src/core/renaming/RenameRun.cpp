@@ -179,6 +179,36 @@ bool renameInListedOrder(const RenameState& state, FileSystem& fileSystem, Progr
     return true;
 }
 
+// The pass where the old names are a list of the state: the report shares it, and the new
+// names too where the chosen entries are those (a Prefix preview), else one list made first.
+void renameSharingNames(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
+                        RenameReport& report)
+{
+    const std::size_t count = state.ChosenList.size();
+    const TextList& oldNames = state.OldPathList.names();
+    TextList made;
+    const bool entriesAreNames = state.RenameMode == RenameMode::Prefix && !state.PreviewPending;
+    if (!entriesAreNames) {
+        made.reserve(count, state.ChosenList.units() + count * 8);
+        std::u16string buffer;
+        for (std::size_t i = 0; i < count; ++i)
+            made.push_back(NewNameIn(state, i, buffer));
+    }
+    const TextList& newNames = entriesAreNames ? state.ChosenList : made;
+    report.shareNames(oldNames, newNames);
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        const Settled done = renameOne(state, OldFile(state, i), fileSystem, newNames[i]);
+        report.addOutcome(done.outcome, done.error);
+        if (!gate.keepGoing(i + 1)) {
+            ++i;
+            break;
+        }
+    }
+    for (; i < count; ++i)
+        report.addOutcome(RenameOutcome::NotAttempted, {});
+}
+
 void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,
                      RenameReport& report)
 {
@@ -255,14 +285,21 @@ RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem, Pro
     report.ran = true;
     report.folder = state.FolderPath;
     const std::size_t count = state.ChosenList.size();
+    const bool namesAtHand = state.OldPathList.liesIn(state.FolderPath) &&
+                             state.OldPathList.size() == count && count > 0;
     // Room for every name at a typical length: the names are copied once, never regrown.
-    report.reserve(count, count * 2 * 16);
+    if (!namesAtHand)
+        report.reserve(count, count * 2 * 16);
     {
         const RenamesInFolder renames(fileSystem, state.FolderPath);
         ProgressGate gate(progress, LongWork::Rename, count);
         if (state.Naming.walksNames && count > 1 &&
             renameInListedOrder(state, fileSystem, gate, report))
             return report;
+        if (namesAtHand) {
+            renameSharingNames(state, fileSystem, gate, report);
+            return report;
+        }
         std::u16string nameBuffer;
         for (std::size_t i = 0; i < count; ++i) {
             renameOne(state, i, fileSystem, nameBuffer, report);

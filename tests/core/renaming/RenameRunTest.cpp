@@ -1050,4 +1050,31 @@ TEST(ListedOrderStopped, LeavesUnreachedWhatTheFolderListsLastAndReportsInListOr
 }
 
 } // namespace
+// A run whose names are lists of the state shares them: the report reads the same names after
+// the state has moved on, and keeps what each entry was told.
+TEST(Reports, ThatShareTheStatesNamesOutliveItsChanges)
+{
+    RenameState state;
+    state.FolderPath = u"f";
+    state.CandidateList = {u"a.jpg", u"b.jpg"};
+    MoveAllToChosen(state);
+    SetNewNameText(state, u"t");
+    RenameReport report;
+    report.shareNames(state.OldPathList.names(), state.ChosenList);
+    report.addOutcome(RenameOutcome::Renamed, {});
+    EXPECT_THROW(report.add(RenameOutcome::Renamed, {}, u"x", u"y"), std::logic_error)
+        << "an entry before it still wants its outcome";
+    report.addOutcome(RenameOutcome::Failed, std::make_error_code(std::errc::file_exists));
+    EXPECT_THROW(report.addOutcome(RenameOutcome::Renamed, {}), std::logic_error);
+    ClearAll(state);
+    report.add(RenameOutcome::NotAttempted, {}, u"c.jpg", u"t3.jpg");
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[0].oldName, u"a.jpg");
+    EXPECT_EQ(report[0].newName, u"t1.jpg");
+    EXPECT_EQ(report[1].newName, u"t2.jpg");
+    EXPECT_EQ(report[1].error, std::errc::file_exists);
+    EXPECT_EQ(report[2].oldName, u"c.jpg");
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
+}
+
 } // namespace quorvane
