@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/IndexIterator.h"
-#include "core/state/TextList.h"
+#include "core/text/IndexIterator.h"
+#include "core/text/TextList.h"
 
 #include <cstddef>
 #include <cstdint>

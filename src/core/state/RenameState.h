@@ -2,7 +2,7 @@
 
 #include "core/filesystem/FolderNaming.h"
 #include "core/ports/Times.h"
-#include "core/state/TextList.h"
+#include "core/text/TextList.h"
 
 #include <cstddef>
 #include <cstdint>

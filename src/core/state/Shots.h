@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/TextList.h"
+#include "core/text/TextList.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/state/TextList.h"
+#include "core/text/TextList.h"
 
 #include "support/CompanionChecks.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/IndexIterator.h"
+#include "core/text/IndexIterator.h"
 
 #include <atomic>
 #include <cstddef>
