@@ -3,7 +3,9 @@
 #include "core/filesystem/FolderNaming.h"
 #include "core/filesystem/PathSeparator.h"
 #include "core/ports/Times.h"
+#include "core/text/TextList.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@
 
 namespace quorvane {
 
-enum class EntryKind {
+enum class EntryKind : std::uint8_t {
     File,
     Directory,
     Special,    // a device, pipe or socket: not a plain file
@@ -28,6 +30,22 @@ struct FolderEntry {
 struct PathAttributes {
     bool directory = false;
     bool hidden = false;
+};
+
+// A folder's entries as listed, the names one after the other in one list: a listing of a
+// million files takes a few blocks, not a string each.
+struct FolderListing {
+    TextList names;
+    std::vector<EntryKind> kinds;
+    std::vector<bool> hidden;
+
+    std::size_t size() const { return names.size(); }
+    void add(std::u16string_view name, EntryKind kind, bool isHidden)
+    {
+        names.push_back(name);
+        kinds.push_back(kind);
+        hidden.push_back(isHidden);
+    }
 };
 
 // Told now and then, while a folder is listed, how many entries have been read.
@@ -49,6 +67,18 @@ public:
     virtual std::error_code listFolder(const std::u16string& folder,
                                        std::vector<FolderEntry>& entries,
                                        ListingProgress* progress = nullptr) = 0;
+
+    // The same listing, appended to `listing`. A file system that can list straight into it
+    // says so; this one lists entries first.
+    virtual std::error_code listFolderNames(const std::u16string& folder, FolderListing& listing,
+                                            ListingProgress* progress = nullptr)
+    {
+        std::vector<FolderEntry> entries;
+        const std::error_code error = listFolder(folder, entries, progress);
+        for (const FolderEntry& entry : entries)
+            listing.add(entry.name, entry.kind, entry.hidden);
+        return error;
+    }
 
     // Attributes of one path, following links; nothing when they cannot be read.
     virtual std::optional<PathAttributes> attributes(const std::u16string& path) = 0;

@@ -14,6 +14,10 @@ public:
 
     std::error_code listFolder(const std::u16string& folder, std::vector<FolderEntry>& entries,
                                ListingProgress* progress = nullptr) override;
+#ifndef _WIN32
+    std::error_code listFolderNames(const std::u16string& folder, FolderListing& listing,
+                                    ListingProgress* progress = nullptr) override;
+#endif
     std::optional<PathAttributes> attributes(const std::u16string& path) override;
     std::optional<FileTime> modificationTime(const std::u16string& path) override;
     FolderNaming folderNaming(const std::u16string& folder, std::u16string_view listed,

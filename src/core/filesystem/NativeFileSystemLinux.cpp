@@ -418,9 +418,12 @@ std::optional<std::u16string_view> nameIn(std::u16string_view folder, std::u16st
 
 } // namespace
 
-std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
-                                             std::vector<FolderEntry>& entries,
-                                             ListingProgress* progress)
+namespace {
+
+// Reads a folder entry by entry, "." and ".." left out, handing each name (as the system gives
+// its bytes), kind and hiddenness to `take` until it says stop.
+template <typename Take>
+std::error_code readFolder(const std::u16string& folder, ListingProgress* progress, Take&& take)
 {
     std::string folderBytes;
     if (!NativeBytesFromText(folder, folderBytes))
@@ -442,36 +445,55 @@ std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        FolderEntry item;
-        item.name = TextFromNativeBytes(name);
-        item.hidden = name[0] == '.';
+        EntryKind kind = EntryKind::File;
         switch (entry->d_type) {
         case DT_REG:
-            item.kind = EntryKind::File;
+            kind = EntryKind::File;
             break;
         case DT_DIR:
-            item.kind = EntryKind::Directory;
+            kind = EntryKind::Directory;
             break;
         case DT_LNK:
         case DT_UNKNOWN: {
             // A link counts as what it points to; a broken one cannot be read.
             struct stat status;
             if (::fstatat(dirFd, name, &status, 0) == 0)
-                item.kind = kindOfMode(status.st_mode);
+                kind = kindOfMode(status.st_mode);
             else
-                item.kind = EntryKind::Unreadable;
+                kind = EntryKind::Unreadable;
             break;
         }
         default:
-            item.kind = EntryKind::Special;
+            kind = EntryKind::Special;
             break;
         }
-        entries.push_back(std::move(item));
+        take(name, kind, name[0] == '.');
         if (progress != nullptr && !progress->keepReading(++read))
             break;
     }
     ::closedir(dir);
     return result;
+}
+
+} // namespace
+
+std::error_code NativeFileSystem::listFolder(const std::u16string& folder,
+                                             std::vector<FolderEntry>& entries,
+                                             ListingProgress* progress)
+{
+    return readFolder(folder, progress, [&entries](const char* name, EntryKind kind, bool hidden) {
+        entries.push_back(FolderEntry{TextFromNativeBytes(name), kind, hidden});
+    });
+}
+
+std::error_code NativeFileSystem::listFolderNames(const std::u16string& folder,
+                                                  FolderListing& listing, ListingProgress* progress)
+{
+    std::u16string name; // one buffer for every name: nothing kept per entry but its text
+    return readFolder(folder, progress, [&](const char* bytes, EntryKind kind, bool hidden) {
+        name = TextFromNativeBytes(bytes);
+        listing.add(name, kind, hidden);
+    });
 }
 
 namespace {

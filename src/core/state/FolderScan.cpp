@@ -44,18 +44,16 @@ bool otherCaseOf(std::u16string_view name, std::u16string& otherCase)
 // One look-up of a listed name in another case tells whether the folder folds case. A folder
 // that lists that other name too does not, and a folder without a letter in any name has
 // nothing to fold: neither needs a look-up.
-FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder,
-                      const std::vector<FolderEntry>& entries)
+FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder, const TextList& names)
 {
     std::u16string otherCase;
-    for (const FolderEntry& entry : entries) {
-        if (!otherCaseOf(entry.name, otherCase))
+    for (const std::u16string_view name : names) {
+        if (!otherCaseOf(name, otherCase))
             continue;
-        const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [&](const FolderEntry& e) { return e.name == otherCase; });
+        const bool listed = std::find(names.begin(), names.end(), otherCase) != names.end();
         if (listed)
             break;
-        return fileSystem.folderNaming(folder, entry.name, otherCase);
+        return fileSystem.folderNaming(folder, name, otherCase);
     }
     return fileSystem.folderNaming(folder, {}, {});
 }
@@ -70,29 +68,36 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     state.Naming = {};
     if (state.FolderPath.empty())
         return {};
-    std::vector<FolderEntry> entries;
-    entries.reserve(expectedEntries);
+    FolderListing listing;
+    listing.names.reserve(expectedEntries, expectedEntries * 16);
+    listing.kinds.reserve(expectedEntries);
+    listing.hidden.reserve(expectedEntries);
     std::error_code error;
     if (progress == nullptr) {
-        error = fileSystem.listFolder(state.FolderPath, entries);
+        error = fileSystem.listFolderNames(state.FolderPath, listing);
     } else {
-        GatedListing listing(progress);
-        error = fileSystem.listFolder(state.FolderPath, entries, &listing);
+        GatedListing gated(progress);
+        error = fileSystem.listFolderNames(state.FolderPath, listing, &gated);
     }
-    state.Naming = namingOf(fileSystem, state.FolderPath, entries);
+    state.Naming = namingOf(fileSystem, state.FolderPath, listing.names);
+    // Where every entry is a visible file, as in most folders, the listing is the list.
     TextList names;
-    std::size_t units = 0;
-    for (const FolderEntry& entry : entries)
-        units += entry.name.size();
-    names.reserve(entries.size(), units);
-    for (const FolderEntry& entry : entries) {
-        if (entry.kind == EntryKind::File && !entry.hidden)
-            names.push_back(entry.name);
-        else
-            state.UnlistedNames.push_back(entry.name);
+    std::size_t files = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        files += listing.kinds[i] == EntryKind::File && !listing.hidden[i];
+    if (files == listing.size()) {
+        names.swap(listing.names);
+    } else {
+        names.reserve(files, listing.names.units());
+        for (std::size_t i = 0; i < listing.size(); ++i) {
+            if (listing.kinds[i] == EntryKind::File && !listing.hidden[i])
+                names.push_back(listing.names[i]);
+            else
+                state.UnlistedNames.push_back(listing.names[i]);
+        }
     }
     // Its room goes back before the sort takes its own.
-    std::vector<FolderEntry>().swap(entries);
+    listing = FolderListing();
     SortNames(names);
     state.CandidateList.append(names);
     return error;
