@@ -12,7 +12,10 @@
 //                                                    同名文件共用编号 checked
 //                                                    ("window-keystroke-shared") and with
 //                                                    编号格式 按拍摄时间
-//                                                    ("window-keystroke-time-taken"); each
+//                                                    ("window-keystroke-time-taken"), and the
+//                                                    slowest of keys typed while the plan of
+//                                                    the one before is still being made
+//                                                    ("window-keystroke-burst"); each
 //                                                    keystroke also to the paint that shows
 //                                                    the plan's marks ("-marks"); then the
 //                                                    process's peak resident set in MiB
@@ -293,6 +296,17 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
         std::fputs("window bench: the keystrokes did not reach the preview\n", stderr);
         return 1;
     }
+    // Keys typed faster than the plans are made: each stops the plan in hand.
+    std::vector<double> burst;
+    for (int i = 0; i < repeats * 4; ++i) {
+        watch.painted = false;
+        const auto start = Clock::now();
+        sendKey(newName, Qt::Key_T, QStringLiteral("t"));
+        waitForPaint(watch);
+        burst.push_back(millisecondsSince(start));
+    }
+    newName->clear();
+    QCoreApplication::processEvents();
     // The same keystroke with the files of a shot sharing one number.
     chooseFromListMenu(chosenView, "ShareShotNumbers");
     QCoreApplication::processEvents();
@@ -334,6 +348,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
     std::printf("window-move-all-back %zu %.3f\n", count, median(movesBack));
     std::printf("window-move-up %zu %.3f\n", count, median(ups));
+    std::printf("window-keystroke-burst %zu %.3f\n", count,
+                *std::max_element(burst.begin(), burst.end()));
     const std::pair<const char*, Keystroke> keys[] = {
         {"window-keystroke", prefixKey},          {"window-keystroke-shared", sharedKey},
         {"window-keystroke-time-taken", timeKey}, {"window-keystroke-suffix", suffixKey},
