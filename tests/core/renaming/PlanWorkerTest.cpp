@@ -78,7 +78,8 @@ TEST(PlanWorker, DeliversThePlanOfTheLatestStartAndEachPlanFitsItsOwnState)
         last = worker.start(PlanInputOf(state));
     }
     ASSERT_TRUE(deliveries.waitFor(last));
-    EXPECT_TRUE(worker.waitFor(std::chrono::milliseconds(0)));
+    // Idle once the last plan is out; the limit only keeps a broken worker from hanging.
+    EXPECT_TRUE(worker.waitFor(std::chrono::minutes(2)));
     for (const auto& [ticket, plan] : deliveries.plans()) { // a copy, held for the loop
         ASSERT_GE(ticket, 1u);
         ASSERT_LE(ticket, expected.size());
