@@ -4,8 +4,8 @@
 #include "core/renaming/TimeStamps.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace quorvane {
@@ -19,12 +19,18 @@ template <typename List> std::u16string_view entryAt(const List& list, std::size
 
 void appendNumber(std::u16string& text, std::size_t number, int width)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const auto written = static_cast<int>(end - digits);
+    // Written as UTF-16 digits straight away: no narrow text to widen on the way.
+    char16_t digits[24];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* first = end;
+    do {
+        *--first = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const auto written = static_cast<int>(end - first);
     if (written < width)
         text.append(static_cast<std::size_t>(width - written), u'0');
-    text.append(digits, end);
+    text.append(first, end);
 }
 
 // What follows the number: a sidecar's file's extension, then the entry's own.
