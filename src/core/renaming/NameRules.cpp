@@ -236,6 +236,22 @@ std::u16string NewName(const RenameState& state, std::size_t position)
     return std::u16string(NewNameIn(state, position, buffer));
 }
 
+const TextList& NewNames(const RenameState& state, TextList& made, const std::stop_token& stop)
+{
+    if (state.RenameMode == RenameMode::Prefix && !state.PreviewPending)
+        return state.ChosenList;
+    const std::size_t count = state.ChosenList.size();
+    made.reserve(count, state.ChosenList.units() + count * 8);
+    std::u16string buffer;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Asked now and then, not for every name.
+        if ((i & 1023) == 0 && stop.stop_requested())
+            break;
+        made.push_back(NewNameIn(state, i, buffer));
+    }
+    return made;
+}
+
 std::u16string NewPath(const RenameState& state, std::size_t position)
 {
     return FullPath(state.FolderPath, NewName(state, position));

@@ -2,6 +2,8 @@
 
 #include "core/state/RenameState.h"
 
+#include <stop_token>
+
 namespace quorvane {
 
 // Rewrites every chosen entry as NewNameText + its running number + its extension, in the
@@ -59,6 +61,11 @@ std::u16string NewName(const RenameState& state, std::size_t position);
 std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
                               std::u16string& buffer);
 std::u16string NewPath(const RenameState& state, std::size_t position);
+// Every chosen entry's new name as one list: the chosen entries themselves where they are the
+// names (a Prefix preview written into the list), else the names made into `made`. Asked to
+// stop, it returns with `made` short.
+const TextList& NewNames(const RenameState& state, TextList& made,
+                         const std::stop_token& stop = {});
 
 // A name that must not reach the file system: it would not name a file inside the folder.
 bool IsUnsafeName(std::u16string_view name);

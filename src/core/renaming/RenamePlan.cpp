@@ -195,17 +195,9 @@ std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token s
         state.CandidateList.size() + state.UnlistedNames.size() + state.OldPathList.size();
 
     // Every new name first: whether a later entry moves away from its name decides a verdict.
-    const bool entriesAreNames = state.RenameMode == RenameMode::Prefix && !state.PreviewPending;
-    const EntryList& newNames = entriesAreNames ? state.ChosenList : plan.newNames;
-    if (!entriesAreNames) {
-        plan.newNames.reserve(count, state.ChosenList.units() + count * 8);
-        std::u16string buffer;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (stopped(i))
-                return std::nullopt;
-            plan.newNames.push_back(NewNameIn(state, i, buffer));
-        }
-    }
+    const TextList& newNames = NewNames(state, plan.newNames, stop);
+    if (stop.stop_requested())
+        return std::nullopt;
 
     Keys keys(folderNames + count, state.Naming.comparesFolded());
     NameTable table(folderNames + count);

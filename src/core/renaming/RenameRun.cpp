@@ -103,7 +103,7 @@ void renameOne(const RenameState& state, std::size_t position, FileSystem& fileS
 // Whether any entry's outcome could depend on when it is renamed: an old name met twice, an
 // old path outside the folder, or a new name that is another entry's old or new name, compared
 // as the folder compares names.
-bool outcomesDependOnOrder(const RenameState& state, const std::vector<std::u16string>& newNames)
+bool outcomesDependOnOrder(const RenameState& state, const TextList& newNames)
 {
     const bool fold = state.Naming.comparesFolded();
     const auto key = [fold](std::u16string_view name) {
@@ -158,10 +158,8 @@ bool renameInListedOrder(const RenameState& state, FileSystem& fileSystem, Progr
                          RenameReport& report)
 {
     const std::size_t count = state.ChosenList.size();
-    std::vector<std::u16string> newNames(count);
-    std::u16string nameBuffer;
-    for (std::size_t i = 0; i < count; ++i)
-        newNames[i] = NewNameIn(state, i, nameBuffer);
+    TextList made;
+    const TextList& newNames = NewNames(state, made);
     if (outcomesDependOnOrder(state, newNames))
         return false;
     const std::vector<std::size_t> order = listedOrder(state, fileSystem);
@@ -187,14 +185,7 @@ void renameSharingNames(const RenameState& state, FileSystem& fileSystem, Progre
     const std::size_t count = state.ChosenList.size();
     const TextList& oldNames = state.OldPathList.names();
     TextList made;
-    const bool entriesAreNames = state.RenameMode == RenameMode::Prefix && !state.PreviewPending;
-    if (!entriesAreNames) {
-        made.reserve(count, state.ChosenList.units() + count * 8);
-        std::u16string buffer;
-        for (std::size_t i = 0; i < count; ++i)
-            made.push_back(NewNameIn(state, i, buffer));
-    }
-    const TextList& newNames = entriesAreNames ? state.ChosenList : made;
+    const TextList& newNames = NewNames(state, made);
     report.shareNames(oldNames, newNames);
     std::size_t i = 0;
     for (; i < count; ++i) {

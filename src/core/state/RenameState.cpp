@@ -15,16 +15,25 @@ std::u16string FullPath(std::u16string_view folder, std::u16string_view name)
     return path;
 }
 
-std::u16string_view ExtensionOf(std::u16string_view name)
+namespace {
+
+// Where a name's extension starts: at its last dot, or at its end when it has none.
+std::size_t extensionStart(std::u16string_view name)
 {
     const auto dot = name.rfind(u'.');
-    return dot == std::u16string_view::npos ? std::u16string_view{} : name.substr(dot);
+    return dot == std::u16string_view::npos ? name.size() : dot;
+}
+
+} // namespace
+
+std::u16string_view ExtensionOf(std::u16string_view name)
+{
+    return name.substr(extensionStart(name));
 }
 
 std::u16string_view BaseOf(std::u16string_view name)
 {
-    const auto dot = name.rfind(u'.');
-    return dot == std::u16string_view::npos ? name : name.substr(0, dot);
+    return name.substr(0, extensionStart(name));
 }
 
 namespace {
@@ -80,14 +89,9 @@ void RederiveCompanions(RenameState& state)
     bases.reserve(count, names.units());
     for (std::size_t i = 0; i < count; ++i) {
         const std::u16string_view name = names[i];
-        const auto dot = name.rfind(u'.');
-        if (dot == std::u16string_view::npos) {
-            extensions.push_back({});
-            bases.push_back(name);
-        } else {
-            extensions.push_back(name.substr(dot));
-            bases.push_back(name.substr(0, dot));
-        }
+        const std::size_t dot = extensionStart(name);
+        extensions.push_back(name.substr(dot));
+        bases.push_back(name.substr(0, dot));
     }
     DeriveOldPaths(state);
     DeriveShots(state);
