@@ -75,7 +75,7 @@ TEST_P(OnExfat, ThePlanIsTheOutcome)
     RenameState state;
     state.FolderPath = folder.text();
     LoadFolder(state, fs);
-    EXPECT_EQ(state.Naming, (FolderNaming{true, true, true}));
+    EXPECT_EQ(state.Naming, (FolderNaming{true, true}));
     for (const std::u16string& name : c.chosen) {
         const auto at = std::find(state.CandidateList.begin(), state.CandidateList.end(), name);
         ASSERT_NE(at, state.CandidateList.end());
@@ -248,7 +248,7 @@ TEST(ExfatRenames, StayRightOnceTheRefusalsAreRemembered)
 
 TEST(ExfatNothingLost, InRandomPlans)
 {
-    CheckNothingLost({mountPoint, true, true, true}, 150);
+    CheckNothingLost({mountPoint, true, true}, 150);
 }
 
 } // namespace

@@ -587,12 +587,9 @@ FolderNaming NativeFileSystem::folderNaming(const std::u16string& folder,
              first.st_mtim.tv_nsec == second.st_mtim.tv_nsec);
     }
     // FUSE mounts of a disk say only "fuseblk". Of those, the ones that fold case are FAT and
-    // exFAT (ntfs-3g keeps case): they refuse what Windows refuses, and exfat-fuse, for one,
-    // keeps a folder's entries in a list that each look-up walks.
-    if (fuse && naming.foldsCase) {
+    // exFAT (ntfs-3g keeps case): they refuse what Windows refuses.
+    if (fuse && naming.foldsCase)
         naming.windowsNames = true;
-        naming.walksNames = true;
-    }
     ::close(handle);
     return naming;
 }

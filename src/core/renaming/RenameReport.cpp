@@ -64,13 +64,23 @@ void RenameReport::addOutcome(RenameOutcome outcome, std::error_code error)
 {
     if (m_entries.size() >= m_oldNames.size())
         throw std::logic_error("a report's entry has no names");
+    m_entries.push_back(entryOf(outcome, error));
+}
+
+void RenameReport::setOutcome(std::size_t position, RenameOutcome outcome, std::error_code error)
+{
+    m_entries.at(position) = entryOf(outcome, error);
+}
+
+RenameReport::Entry RenameReport::entryOf(RenameOutcome outcome, std::error_code error)
+{
     Entry entry{};
     entry.outcome = outcome;
     entry.errorValue = error.value();
     entry.category = !error                                       ? Category::None
                      : error.category() == std::system_category() ? Category::System
                                                                   : Category::Generic;
-    m_entries.push_back(entry);
+    return entry;
 }
 
 RenameEntry RenameReport::operator[](std::size_t position) const

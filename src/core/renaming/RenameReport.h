@@ -58,6 +58,8 @@ public:
     // shared, not copied; each addOutcome then adds the next entry.
     void shareNames(const TextList& oldNames, const TextList& newNames);
     void addOutcome(RenameOutcome outcome, std::error_code error);
+    // What became of an entry already added, where the entries are not done in their order.
+    void setOutcome(std::size_t position, RenameOutcome outcome, std::error_code error);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -79,6 +81,7 @@ private:
         RenameOutcome outcome;
         Category category;
     };
+    static Entry entryOf(RenameOutcome outcome, std::error_code error);
 
     std::vector<Entry> m_entries;
     TextList m_oldNames;

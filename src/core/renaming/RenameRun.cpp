@@ -9,9 +9,12 @@
 #include "core/state/ProgressGate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace quorvane {
 
@@ -47,6 +50,8 @@ public:
         else
             m_elsewhere = paths[position];
     }
+    // A name in the folder.
+    explicit OldFile(std::u16string_view name) : m_known(true), m_name(name) {}
     bool known() const { return m_known; }
     bool inFolder() const { return m_known && m_elsewhere.empty(); }
     // Its name in the folder, or its whole path where it lies elsewhere.
@@ -100,85 +105,160 @@ void renameOne(const RenameState& state, std::size_t position, FileSystem& fileS
     report.add(done.outcome, done.error, old.name(), newName);
 }
 
-// Whether any entry's outcome could depend on when it is renamed: an old name met twice, an
-// old path outside the folder, or a new name that is another entry's old or new name, compared
-// as the folder compares names.
-bool outcomesDependOnOrder(const RenameState& state, const TextList& newNames)
+// Whether any entry's outcome could depend on when it is renamed: an old name met twice, or a
+// new name that is another entry's old or new name, compared as the folder compares names.
+// Each name is hashed once, in list order; the hashes are sorted in stretches small enough to
+// stay in the processor's cache, and only names whose hashes meet are read again. A million
+// entries take 16 MB and no string.
+bool outcomesDependOnOrder(const RenameState& state, const TextList& oldNames,
+                           const TextList& newNames)
 {
+    const std::size_t count = newNames.size();
+    if (oldNames.size() != count || count >= UINT32_MAX / 2)
+        return true;
     const bool fold = state.Naming.comparesFolded();
-    const auto key = [fold](std::u16string_view name) {
-        return fold ? UpcasedName(name) : std::u16string(name);
+    const auto hashOf = [fold](std::u16string_view name) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char16_t unit : name)
+            hash = (hash ^ (fold ? SimpleUpcase(unit) : unit)) * 0x100000001b3;
+        return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 32);
     };
-    std::unordered_map<std::u16string, std::size_t> oldNames;
-    for (std::size_t i = 0; i < newNames.size(); ++i) {
-        const OldFile old(state, i);
-        if (!old.inFolder() || !oldNames.emplace(key(old.name()), i).second)
-            return true;
+    // Key k names oldNames[k], or newNames[k - count].
+    struct Hashed {
+        std::uint32_t hash;
+        std::uint32_t key;
+    };
+    std::vector<Hashed> names;
+    names.reserve(2 * count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        names.push_back({hashOf(oldNames[i]), i});
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!SettledWithoutCall(state, i, newNames[i]))
+            names.push_back({hashOf(newNames[i]), static_cast<std::uint32_t>(count) + i});
     }
-    std::unordered_set<std::u16string> taken;
-    for (std::size_t i = 0; i < newNames.size(); ++i) {
-        if (SettledWithoutCall(state, i, newNames[i]))
-            continue;
-        std::u16string newKey = key(newNames[i]);
-        const auto holder = oldNames.find(newKey);
-        if ((holder != oldNames.end() && holder->second != i) ||
-            !taken.insert(std::move(newKey)).second)
-            return true;
+
+    // Into stretches by the hash's top bits, in place.
+    constexpr unsigned stretchBits = 10;
+    const auto stretchOf = [](const Hashed& name) {
+        return name.hash >> (32 - stretchBits);
+    };
+    std::vector<std::size_t> next(std::size_t{1} << stretchBits, 0);
+    std::vector<std::size_t> ends(next.size(), 0);
+    for (const Hashed& name : names)
+        ++ends[stretchOf(name)];
+    for (std::size_t b = 0, start = 0; b < ends.size(); ++b) {
+        next[b] = start;
+        start += ends[b];
+        ends[b] = start;
+    }
+    for (std::size_t b = 0; b < ends.size(); ++b) {
+        while (next[b] < ends[b]) {
+            Hashed name = names[next[b]];
+            for (std::size_t to = stretchOf(name); to != b; to = stretchOf(name))
+                std::swap(name, names[next[to]++]);
+            names[next[b]++] = name;
+        }
+    }
+
+    const auto nameOf = [&](std::uint32_t key) {
+        return key < count ? oldNames[key] : newNames[key - count];
+    };
+    const auto same = [fold](std::u16string_view a, std::u16string_view b) {
+        if (!fold || a.size() != b.size())
+            return a == b;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (SimpleUpcase(a[i]) != SimpleUpcase(b[i]))
+                return false;
+        }
+        return true;
+    };
+    // Two names met: an entry's new name may be its own old name, in another case.
+    const auto clash = [&](std::uint32_t a, std::uint32_t b) {
+        return a % count != b % count && same(nameOf(a), nameOf(b));
+    };
+    const auto byHash = [](const Hashed& a, const Hashed& b) {
+        return a.hash < b.hash;
+    };
+    for (std::size_t b = 0, start = 0; b < ends.size(); start = ends[b++]) {
+        const auto first = names.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = names.begin() + static_cast<std::ptrdiff_t>(ends[b]);
+        std::sort(first, last, byHash);
+        for (auto run = first; run != last;) {
+            auto runEnd = run + 1;
+            while (runEnd != last && runEnd->hash == run->hash)
+                ++runEnd;
+            for (auto x = run; x != runEnd; ++x) {
+                for (auto y = x + 1; y != runEnd; ++y) {
+                    if (clash(x->key, y->key))
+                        return true;
+                }
+            }
+            run = runEnd;
+        }
     }
     return false;
 }
 
-// The positions in the order the folder lists their files, those it no longer lists last.
-std::vector<std::size_t> listedOrder(const RenameState& state, FileSystem& fileSystem)
+// The renames in `order`, with the outcomes set in the report, whose names these are. Out of
+// order, each entry's names and record lie far from the last one's, and a wait for memory
+// between two renames cannot overlap the next: the names of a stretch of entries are copied
+// together first, the renames made from the copies, then the outcomes set together.
+void renameInOrder(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
+                   RenameReport& report, const std::vector<std::uint32_t>& order,
+                   const TextList& newNames)
 {
-    std::vector<FolderEntry> entries;
-    if (fileSystem.listFolder(state.FolderPath, entries))
-        return {};
-    std::unordered_map<std::u16string_view, std::size_t> listedAt;
-    listedAt.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        listedAt.emplace(entries[i].name, i);
-    const std::size_t count = state.ChosenList.size();
-    std::vector<std::pair<std::size_t, std::size_t>> ranks(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto listed = listedAt.find(OldFile(state, i).name());
-        ranks[i] = {listed == listedAt.end() ? entries.size() + i : listed->second, i};
-    }
-    std::sort(ranks.begin(), ranks.end());
-    std::vector<std::size_t> order(count);
+    const TextList& oldNames = state.OldPathList.names();
+    const std::size_t count = order.size();
     for (std::size_t i = 0; i < count; ++i)
-        order[i] = ranks[i].second;
-    return order;
-}
-
-// The pass in the folder's own order, for a folder that walks its entries to find a name: the
-// same outcomes as in list order, since none depends on another, in the report in list order.
-// False, having done nothing, where the list order must be kept or the folder cannot be read.
-bool renameInListedOrder(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
-                         RenameReport& report)
-{
-    const std::size_t count = state.ChosenList.size();
-    TextList made;
-    const TextList& newNames = NewNames(state, made);
-    if (outcomesDependOnOrder(state, newNames))
-        return false;
-    const std::vector<std::size_t> order = listedOrder(state, fileSystem);
-    if (order.empty())
-        return false;
-    std::vector<Settled> done(count, Settled{RenameOutcome::NotAttempted, {}});
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t position = order[i];
-        done[position] = renameOne(state, OldFile(state, position), fileSystem, newNames[position]);
-        if (!gate.keepGoing(i + 1))
-            break;
+        report.addOutcome(RenameOutcome::NotAttempted, {});
+    constexpr std::size_t stretch = 512;
+    std::u16string names;
+    std::vector<std::uint32_t> ends;
+    std::vector<Settled> done;
+    ends.reserve(2 * stretch);
+    done.reserve(stretch);
+    for (std::size_t first = 0; first < count;) {
+        const std::size_t last = std::min(count, first + stretch);
+        names.clear();
+        ends.clear();
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = first; i < last; ++i) {
+            if (i + 2 * ahead < count) {
+                oldNames.prefetchEnd(order[i + 2 * ahead]);
+                newNames.prefetchEnd(order[i + 2 * ahead]);
+            }
+            if (i + ahead < count) {
+                oldNames.prefetchUnits(order[i + ahead]);
+                newNames.prefetchUnits(order[i + ahead]);
+            }
+            names.append(oldNames[order[i]]);
+            ends.push_back(static_cast<std::uint32_t>(names.size()));
+            names.append(newNames[order[i]]);
+            ends.push_back(static_cast<std::uint32_t>(names.size()));
+        }
+        done.clear();
+        bool stopped = false;
+        const std::u16string_view copies(names);
+        for (std::size_t i = first, start = 0; i < last && !stopped; ++i) {
+            const std::size_t k = 2 * (i - first);
+            const std::u16string_view oldName = copies.substr(start, ends[k] - start);
+            const std::u16string_view newName = copies.substr(ends[k], ends[k + 1] - ends[k]);
+            start = ends[k + 1];
+            done.push_back(renameOne(state, OldFile(oldName), fileSystem, newName));
+            stopped = !gate.keepGoing(i + 1);
+        }
+        for (std::size_t k = 0; k < done.size(); ++k)
+            report.setOutcome(order[first + k], done[k].outcome, done[k].error);
+        if (stopped)
+            return;
+        first = last;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        report.add(done[i].outcome, done[i].error, OldFile(state, i).name(), newNames[i]);
-    return true;
 }
 
 // The pass where the old names are a list of the state: the report shares it, and the new
 // names too where the chosen entries are those (a Prefix preview), else one list made first.
+// The renames go in the order the folder listed the files, the quickest for every folder,
+// where no outcome depends on another; the report stays in list order either way.
 void renameSharingNames(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
                         RenameReport& report)
 {
@@ -187,6 +267,13 @@ void renameSharingNames(const RenameState& state, FileSystem& fileSystem, Progre
     TextList made;
     const TextList& newNames = NewNames(state, made);
     report.shareNames(oldNames, newNames);
+    std::vector<std::uint32_t> order = state.ListedOrder.of(oldNames);
+    if (!order.empty() && outcomesDependOnOrder(state, oldNames, newNames))
+        std::vector<std::uint32_t>().swap(order);
+    if (!order.empty()) {
+        renameInOrder(state, fileSystem, gate, report, order, newNames);
+        return;
+    }
     std::size_t i = 0;
     for (; i < count; ++i) {
         const Settled done = renameOne(state, OldFile(state, i), fileSystem, newNames[i]);
@@ -284,9 +371,6 @@ RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem, Pro
     {
         const RenamesInFolder renames(fileSystem, state.FolderPath);
         ProgressGate gate(progress, LongWork::Rename, count);
-        if (state.Naming.walksNames && count > 1 &&
-            renameInListedOrder(state, fileSystem, gate, report))
-            return report;
         if (namesAtHand) {
             renameSharingNames(state, fileSystem, gate, report);
             return report;
@@ -384,6 +468,11 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
     state.StampList.release();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
+    // The C library keeps what the run freed for later; at a million files that is tens of
+    // megabytes beside the new listing, unless given back now.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);
     MoveAllToChosen(state);
 }

@@ -44,9 +44,9 @@ RenameReport UndoLastRun(RenameState& state, FileSystem& fileSystem, Desktop& de
 RenameReport LeftToUndo(const RenameReport& lastRun, const RenameReport& undo);
 
 // The pass of a run alone: every chosen entry renamed in list order, an entry that fails
-// skipped. No question, no refresh. Where the folder walks its entries to find a name and no
-// entry's outcome depends on another's, the renames go in the folder's own order instead, with
-// the same outcomes; a stop then leaves unreached the entries that the folder lists last.
+// skipped. No question, no refresh. Where no entry's outcome depends on another's, the renames
+// go in the order the folder listed the files when last read, which every folder finds
+// quickest, with the same outcomes; a stop then leaves unreached the entries it listed last.
 RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem,
                            Progress* progress = nullptr);
 

@@ -66,6 +66,7 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     // An empty folder path would otherwise name the root folder.
     state.UnlistedNames.clear();
     state.Naming = {};
+    state.ListedOrder.clear();
     if (state.FolderPath.empty())
         return {};
     FolderListing listing;
@@ -98,8 +99,16 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     }
     // Its room goes back before the sort takes its own.
     listing = FolderListing();
-    SortNames(names);
-    state.CandidateList.append(names);
+    const std::vector<std::uint32_t> listedAt = NameOrderOf(names);
+    TextList sorted;
+    sorted.reserve(names.size(), names.units());
+    for (const std::uint32_t from : listedAt)
+        sorted.push_back(names[from]);
+    names.release();
+    // Recorded once the sort's keys are gone, from the sorted names: at its peak the scan
+    // holds the names twice, and no more.
+    state.ListedOrder.record(sorted, listedAt);
+    state.CandidateList.append(sorted);
     return error;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <thread>
 
 namespace quorvane {
 
@@ -87,6 +88,9 @@ struct SortKey {
 };
 
 constexpr std::size_t headUnits = 8;
+// From here a second thread sorts half of the names: below it, starting one costs more than
+// it saves.
+constexpr std::size_t sortsInHalves = 1 << 16;
 
 int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
 {
@@ -152,7 +156,7 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
     }
 
     const char16_t* rest = buffer.data();
-    std::sort(keys.begin(), keys.end(), [rest, &names](const SortKey& a, const SortKey& b) {
+    const auto less = [rest, &names](const SortKey& a, const SortKey& b) {
         if (a.head[0] != b.head[0])
             return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1])
@@ -163,9 +167,28 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
         const std::u16string_view x = names[a.index];
         const std::u16string_view y = names[b.index];
         return x != y ? x < y : a.index < b.index; // equal names keep their order
-    });
-    for (const SortKey& key : keys)
-        order.push_back(key.index);
+    };
+    // A large folder is sorted in two halves at once, then merged: every key is unique, so
+    // the order is the same as from one sort.
+    if (count < sortsInHalves) {
+        std::sort(keys.begin(), keys.end(), less);
+        for (const SortKey& key : keys)
+            order.push_back(key.index);
+        return order;
+    }
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    {
+        std::jthread other([&] { std::sort(middle, keys.end(), less); });
+        std::sort(keys.begin(), middle, less);
+    }
+    auto a = keys.begin();
+    auto b = middle;
+    while (a != middle && b != keys.end())
+        order.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
+    for (; a != middle; ++a)
+        order.push_back(a->index);
+    for (; b != keys.end(); ++b)
+        order.push_back(b->index);
     return order;
 }
 

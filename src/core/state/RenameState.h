@@ -2,6 +2,7 @@
 
 #include "core/filesystem/FolderNaming.h"
 #include "core/ports/Times.h"
+#include "core/state/ListingOrder.h"
 #include "core/text/TextList.h"
 
 #include <cstddef>
@@ -133,6 +134,9 @@ struct RenameState {
     EntryList UnlistedNames;
     // How the folder as last read treats names: the plan compares them as it does.
     FolderNaming Naming;
+    // The order the folder listed its files in when last read: the renames go in that order
+    // where no outcome depends on it, since the folder's own order is the quickest for it.
+    ListingOrder ListedOrder;
     quorvane::RenameMode RenameMode = quorvane::RenameMode::Prefix;
     std::u16string NewNameText;
     // The Prefix preview of NewNameText is shown but not yet written into ChosenList, which

@@ -99,6 +99,15 @@ public:
         return m_blocks == other.m_blocks && m_blocks != nullptr;
     }
 
+    // For reads out of order at scale: asks the processor for entry `position`'s end, and a
+    // few entries later for its units (which reads that end), so that both are at hand by the
+    // time the entry is read.
+    void prefetchEnd(std::size_t position) const { prefetch(m_ends + position); }
+    void prefetchUnits(std::size_t position) const
+    {
+        prefetch(m_text + (position == 0 ? 0 : m_ends[position - 1]));
+    }
+
     using Iterator = IndexIterator<TextList, std::u16string_view>;
     using const_iterator = Iterator;
     using value_type = std::u16string_view;
@@ -109,6 +118,13 @@ public:
     friend bool operator==(const TextList& a, const TextList& b);
 
 private:
+    static void prefetch([[maybe_unused]] const void* address)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(address);
+#endif
+    }
+
     struct Blocks {
         std::u16string text;
         std::vector<std::uint32_t> ends;

@@ -258,8 +258,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
     LoadFolder(state, fs);
     SetShareShotNumbers(state, oneIn(random, 2));
     ASSERT_NO_FATAL_FAILURE(ExpectParallel(state));
-    ASSERT_EQ(state.Naming,
-              (FolderNaming{medium.foldsCase, medium.windowsNames, medium.walksNames}));
+    ASSERT_EQ(state.Naming, (FolderNaming{medium.foldsCase, medium.windowsNames}));
 
     // The user's moves, in a random order. A preview before the last move makes the companions
     // come from preview names (old paths that name no file, or another file); rarely, as then

@@ -11,7 +11,6 @@ struct Medium {
     std::filesystem::path parent;
     bool foldsCase = false;
     bool windowsNames = false;
-    bool walksNames = false; // and renames in the folder's own order where outcomes allow
 };
 
 // Renames random plans on real folders and checks that nothing is lost, that the plan foretold

@@ -898,12 +898,10 @@ TEST_F(StoppedRun, AnUndoGivesBackWhatWasRenamedAndCanItselfBeStoppedAndResumed)
     EXPECT_TRUE(LeftToUndo(left, second).empty());
 }
 
-// A folder that finds a name by walking its entries, listed here in the order the files were
-// added, which is not the list's name order.
+// A folder listed in the order the files were added, which is not the list's name order.
 struct ListedOrderCase {
     const char* what;
     std::vector<std::u16string> listed;
-    bool walksNames;
     bool foldsCase;
     RenameMode mode;
     std::u16string text; // the new name, the suffix, or the text found (replaced by "-")
@@ -923,7 +921,7 @@ TEST_P(ListedOrder, GoesInTheFoldersOrderOnlyWhereNoOutcomeDependsOnAnother)
 {
     const ListedOrderCase& c = GetParam();
     FakeFileSystem fs;
-    fs.naming = {c.foldsCase, false, c.walksNames};
+    fs.naming = {c.foldsCase, false};
     if (c.caseKept && fs.naming.comparesFolded())
         GTEST_SKIP() << "names are compared folded on this platform";
     for (const std::u16string& name : c.listed)
@@ -958,7 +956,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ListedOrder,
     testing::Values(ListedOrderCase{"numbered, in the folder's order",
                                     {u"c.jpg", u"a.jpg", u"b.jpg"},
-                                    true,
                                     false,
                                     RenameMode::Prefix,
                                     u"n",
@@ -966,24 +963,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Renamed, Renamed, Renamed}},
                     ListedOrderCase{"an unchanged name among them",
                                     {u"c_1.jpg", u"a.jpg", u"b_2.jpg"},
-                                    true,
                                     false,
                                     RenameMode::Replace,
                                     u"_",
                                     {u"c_1.jpg", u"b_2.jpg"},
                                     {Unchanged, Renamed, Renamed}},
-                    ListedOrderCase{"a folder that does not walk keeps the list order",
-                                    {u"c.jpg", u"a.jpg", u"b.jpg"},
-                                    false,
-                                    false,
-                                    RenameMode::Prefix,
-                                    u"n",
-                                    {u"a.jpg", u"b.jpg", u"c.jpg"},
-                                    {Renamed, Renamed, Renamed}},
                     // n1.jpg first would free its name for b.jpg: the list order says b.jpg fails.
                     ListedOrderCase{"a chain keeps the list order",
                                     {u"n1.jpg", u"b.jpg"},
-                                    true,
                                     false,
                                     RenameMode::Prefix,
                                     u"n",
@@ -991,7 +978,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Failed, Renamed}},
                     ListedOrderCase{"two entries to one new name keep the list order",
                                     {u"p.txt", u"p.doc"},
-                                    true,
                                     false,
                                     RenameMode::Suffix,
                                     u"jpg",
@@ -999,7 +985,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Renamed, Failed}},
                     ListedOrderCase{"new names that differ in case, where the folder keeps case",
                                     {u"q.txt", u"Q.doc"},
-                                    true,
                                     false,
                                     RenameMode::Suffix,
                                     u"jpg",
@@ -1008,7 +993,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     true},
                     ListedOrderCase{"new names that meet in case, where the folder folds it",
                                     {u"q.txt", u"Q.doc"},
-                                    true,
                                     true,
                                     RenameMode::Suffix,
                                     u"jpg",
@@ -1024,7 +1008,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListedOrderStopped, LeavesUnreachedWhatTheFolderListsLastAndReportsInListOrder)
 {
     FakeFileSystem fs;
-    fs.naming.walksNames = true;
     for (const std::u16string name : {u"c.jpg", u"a.jpg", u"b.jpg"})
         fs.addFile(u"/f", name);
     ManualClock clock;

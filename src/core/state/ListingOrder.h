@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/text/TextList.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quorvane {
+
+// The order in which the folder listed its files when it was last read, kept as a hash of each
+// name: 4 bytes a file, shared by the state's copies. It is only a hint for the order of the
+// renames, where that order changes no outcome, so two names with one hash cost nothing worse
+// than one of them renamed later.
+class ListingOrder {
+public:
+    // `names` in the order the folder listed them.
+    void record(const TextList& names);
+    // `names` in another order: names[k] was listed listedAt[k]-th.
+    void record(const TextList& names, const std::vector<std::uint32_t>& listedAt);
+    void clear() { m_hashes.reset(); }
+
+    // The positions of `names` in the order the folder listed them, the names it did not list
+    // after those, in their own order. Empty where that is their own order, or nothing was
+    // recorded.
+    std::vector<std::uint32_t> of(const TextList& names) const;
+
+private:
+    std::shared_ptr<const std::vector<std::uint32_t>> m_hashes;
+};
+
+} // namespace quorvane

@@ -1,0 +1,50 @@
+#include "core/state/ListingOrder.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+struct ListingCase {
+    const char* what;
+    TextList listed;
+    TextList names;
+    std::vector<std::uint32_t> order; // empty: the names' own order
+};
+
+TEST(ListingOrders, PutNamesInTheOrderTheFolderListedThem)
+{
+    const ListingCase cases[] = {
+        {"listed otherwise", {u"c", u"a", u"b"}, {u"a", u"b", u"c"}, {2, 0, 1}},
+        {"listed in this order", {u"a", u"b", u"c"}, {u"a", u"b", u"c"}, {}},
+        {"a part of the folder", {u"d", u"c", u"b", u"a"}, {u"a", u"c"}, {1, 0}},
+        {"names not listed go last, in their order",
+         {u"b", u"a"},
+         {u"x", u"a", u"y", u"b"},
+         {3, 1, 0, 2}},
+        {"a name twice: the second as not listed", {u"b", u"a"}, {u"a", u"b", u"a"}, {1, 0, 2}},
+        {"nothing listed", {}, {u"a", u"b"}, {}},
+        {"a single name", {u"b", u"a"}, {u"a"}, {}},
+    };
+    for (const ListingCase& c : cases) {
+        ListingOrder order;
+        order.record(c.listed);
+        EXPECT_EQ(order.of(c.names), c.order) << c.what;
+    }
+}
+
+TEST(ListingOrders, RecordNothingUntilTold)
+{
+    ListingOrder order;
+    EXPECT_TRUE(order.of({u"b", u"a"}).empty());
+    order.record({u"a", u"b"});
+    const ListingOrder copy = order;
+    order.clear();
+    EXPECT_TRUE(order.of({u"b", u"a"}).empty());
+    EXPECT_EQ(copy.of({u"b", u"a"}), (std::vector<std::uint32_t>{1, 0})) << "a copy keeps its own";
+}
+
+} // namespace
+} // namespace quorvane
