@@ -112,24 +112,113 @@ int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
 
 namespace {
 
+// Where the first 16 units of every name upper-case to below 0x100, as in most folders, each
+// head holds those 16 a byte each, and the key is 20 bytes with no buffer beside it: names that
+// tie over 16 units, rare, are compared in full.
+struct NarrowKey {
+    std::uint32_t head[4];
+    std::uint32_t index;
+};
+
+constexpr std::size_t narrowUnits = 16;
+
+template <typename Names>
+bool makeNarrowKeys(const Names& names, const UpcaseTable& table, std::vector<NarrowKey>& keys)
+{
+    const std::size_t count = names.size();
+    keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view name = names[i];
+        const std::size_t inHead = std::min(name.size(), narrowUnits);
+        // Padded with 0 as the wide heads are.
+        std::uint32_t head[4] = {0, 0, 0, 0};
+        for (std::size_t unit = 0; unit < inHead; ++unit) {
+            const char16_t upcased = table[name[unit]];
+            if (upcased > 0xFF)
+                return false;
+            head[unit / 4] |= std::uint32_t{upcased} << (24 - 8 * (unit % 4));
+        }
+        keys[i] = {{head[0], head[1], head[2], head[3]}, static_cast<std::uint32_t>(i)};
+    }
+    return true;
+}
+
+// The keys' indices in the order `less` gives. A large folder is sorted in two halves at once,
+// then merged: every key is unique, so the order is the same as from one sort.
+template <typename Key, typename Less>
+void sortInto(std::vector<Key>& keys, const Less& less, std::vector<std::uint32_t>& order)
+{
+    if (keys.size() < sortsInHalves) {
+        std::sort(keys.begin(), keys.end(), less);
+        for (const Key& key : keys)
+            order.push_back(key.index);
+        return;
+    }
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    {
+        std::jthread other([&] { std::sort(middle, keys.end(), less); });
+        std::sort(keys.begin(), middle, less);
+    }
+    auto a = keys.begin();
+    auto b = middle;
+    while (a != middle && b != keys.end())
+        order.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
+    for (; a != middle; ++a)
+        order.push_back(a->index);
+    for (; b != keys.end(); ++b)
+        order.push_back(b->index);
+}
+
 // The positions of `names` in name order: keys packed once, then sorted.
 template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& names)
 {
     const UpcaseTable& table = upcaseTable();
     const std::size_t count = names.size();
-    std::size_t restUnits = 0;
-    for (const std::u16string_view name : names)
-        restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    if (count > UINT32_MAX || restUnits > UINT32_MAX) {
+    // Beyond what a key can point at, the names are compared where they lie.
+    const auto byComparison = [&] {
         for (std::size_t i = 0; i < count; ++i)
             order.push_back(static_cast<std::uint32_t>(i));
         std::stable_sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
             return NameOrderLess(names[a], names[b]);
         });
-        return order;
+        return std::move(order);
+    };
+    if (count > UINT32_MAX)
+        return byComparison();
+    // Equal names keep their order.
+    const auto tie = [&names, &table](std::uint32_t a, std::uint32_t b) {
+        const std::u16string_view x = names[a];
+        const std::u16string_view y = names[b];
+        const int order = compareUpcased(table, x, y);
+        if (order != 0)
+            return order < 0;
+        return x != y ? x < y : a < b;
+    };
+
+    {
+        std::vector<NarrowKey> keys;
+        if (makeNarrowKeys(names, table, keys)) {
+            sortInto(
+                keys,
+                [&tie](const NarrowKey& a, const NarrowKey& b) {
+                    for (std::size_t word = 0; word < 4; ++word) {
+                        if (a.head[word] != b.head[word])
+                            return a.head[word] < b.head[word];
+                    }
+                    return tie(a.index, b.index);
+                },
+                order);
+            return order;
+        }
     }
+
+    std::size_t restUnits = 0;
+    for (const std::u16string_view name : names)
+        restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
+    if (restUnits > UINT32_MAX)
+        return byComparison();
 
     // Written through pointers: no size check a unit.
     std::u16string buffer(restUnits, u'\0');
@@ -156,39 +245,21 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
     }
 
     const char16_t* rest = buffer.data();
-    const auto less = [rest, &names](const SortKey& a, const SortKey& b) {
-        if (a.head[0] != b.head[0])
-            return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1])
-            return a.head[1] < b.head[1];
-        const int order = compareRest(rest, a, b);
-        if (order != 0)
-            return order < 0;
-        const std::u16string_view x = names[a.index];
-        const std::u16string_view y = names[b.index];
-        return x != y ? x < y : a.index < b.index; // equal names keep their order
-    };
-    // A large folder is sorted in two halves at once, then merged: every key is unique, so
-    // the order is the same as from one sort.
-    if (count < sortsInHalves) {
-        std::sort(keys.begin(), keys.end(), less);
-        for (const SortKey& key : keys)
-            order.push_back(key.index);
-        return order;
-    }
-    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(count / 2);
-    {
-        std::jthread other([&] { std::sort(middle, keys.end(), less); });
-        std::sort(keys.begin(), middle, less);
-    }
-    auto a = keys.begin();
-    auto b = middle;
-    while (a != middle && b != keys.end())
-        order.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
-    for (; a != middle; ++a)
-        order.push_back(a->index);
-    for (; b != keys.end(); ++b)
-        order.push_back(b->index);
+    sortInto(
+        keys,
+        [rest, &names](const SortKey& a, const SortKey& b) {
+            if (a.head[0] != b.head[0])
+                return a.head[0] < b.head[0];
+            if (a.head[1] != b.head[1])
+                return a.head[1] < b.head[1];
+            const int order = compareRest(rest, a, b);
+            if (order != 0)
+                return order < 0;
+            const std::u16string_view x = names[a.index];
+            const std::u16string_view y = names[b.index];
+            return x != y ? x < y : a.index < b.index; // equal names keep their order
+        },
+        order);
     return order;
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 
 namespace quorvane {
 namespace {
@@ -65,11 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Pairs, NameOrder,
                                          OrderCase{u"α", u"Β"},   // Greek upper-cases too
                                          OrderCase{u"Ё", u"я"})); // Cyrillic as well
 
+// Names that upper-case within Latin-1 are sorted by keys of their own: differences before, at
+// and after the eighth and the sixteenth unit, names shorter and longer than that, and
+// case-only differences, in each kind of set.
 TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
 {
-    // Differences before, at and after the eighth unit, names shorter and longer than that,
-    // case-only differences and units far above Basic Latin.
-    const std::vector<std::u16string> names{u"IMG_0001.jpg",
+    const std::vector<std::u16string> latin{u"IMG_0001.jpg",
                                             u"img_0001.JPG",
                                             u"IMG_0001",
                                             u"IMG_000",
@@ -80,24 +83,62 @@ TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
                                             u"ABCDEFGHI",
                                             u"abcdefghi",
                                             u"ABCDEFGH1",
+                                            u"ABCDEFGHIJKLMNOP",
+                                            u"abcdefghijklmnop",
+                                            u"ABCDEFGHIJKLMNOPQ",
+                                            u"abcdefghijklmnopq",
+                                            u"ABCDEFGHIJKLMNOP1",
+                                            u"ABCDEFGHIJKLMNO",
                                             u"a",
                                             u"A",
                                             u"",
-                                            u"\uffff",
-                                            u"😀.png",
-                                            u"照片_000001.jpeg",
-                                            u"ÿ",
-                                            u"Ÿ",
-                                            u"ΣΣΣΣΣΣΣΣσ"};
-    std::vector<std::u16string> expected = names;
-    std::sort(expected.begin(), expected.end(), NameOrderLess);
-    for (std::size_t shift = 0; shift < names.size(); ++shift) {
-        std::vector<std::u16string> sorted = names;
-        std::rotate(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shift),
-                    sorted.end());
-        std::reverse(sorted.begin(), sorted.end());
-        SortNames(sorted);
-        EXPECT_EQ(sorted, expected) << "rotated by " << shift;
+                                            u"é",
+                                            u"É",
+                                            u"ß"};
+    std::vector<std::u16string> wide = latin;
+    for (const std::u16string_view name :
+         {u"\uffff", u"😀.png", u"照片_000001.jpeg", u"Ÿ", u"ΣΣΣΣΣΣΣΣσ"})
+        wide.emplace_back(name);
+    std::vector<std::u16string> upcasedBeyond = latin;
+    upcasedBeyond.emplace_back(u"ÿ"); // Latin-1, but its upper case is not
+
+    const std::vector<std::u16string>* const sets[] = {&latin, &wide, &upcasedBeyond};
+    for (const std::vector<std::u16string>* names : sets) {
+        std::vector<std::u16string> expected = *names;
+        std::sort(expected.begin(), expected.end(), NameOrderLess);
+        for (std::size_t shift = 0; shift < names->size(); ++shift) {
+            std::vector<std::u16string> sorted = *names;
+            std::rotate(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shift),
+                        sorted.end());
+            std::reverse(sorted.begin(), sorted.end());
+            SortNames(sorted);
+            EXPECT_EQ(sorted, expected) << names->size() << " names, rotated by " << shift;
+        }
+    }
+}
+
+// A large folder is sorted in two halves at once: the order, equal names in the order they
+// stood, is still the comparison's.
+TEST(NameOrder, ALargeFolderKeepsTheComparisonsOrder)
+{
+    for (const std::u16string_view alphabet : {u"aAbB1._é", u"aAbB1._я"}) {
+        std::mt19937 random(7);
+        TextList names;
+        for (std::size_t i = 0; i < 70000; ++i) {
+            std::u16string name;
+            const std::size_t length = random() % 20;
+            for (std::size_t unit = 0; unit < length; ++unit)
+                name += alphabet[random() % alphabet.size()];
+            names.push_back(name);
+        }
+        std::vector<std::uint32_t> expected(names.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&names](std::uint32_t a, std::uint32_t b) {
+                             return NameOrderLess(names[a], names[b]);
+                         });
+        EXPECT_EQ(NameOrderOf(names), expected)
+            << std::string(alphabet.begin(), alphabet.end() - 1);
     }
 }
 
