@@ -64,23 +64,13 @@ void RenameReport::addOutcome(RenameOutcome outcome, std::error_code error)
 {
     if (m_entries.size() >= m_oldNames.size())
         throw std::logic_error("a report's entry has no names");
-    m_entries.push_back(entryOf(outcome, error));
-}
-
-void RenameReport::setOutcome(std::size_t position, RenameOutcome outcome, std::error_code error)
-{
-    m_entries.at(position) = entryOf(outcome, error);
-}
-
-RenameReport::Entry RenameReport::entryOf(RenameOutcome outcome, std::error_code error)
-{
-    Entry entry{};
-    entry.outcome = outcome;
-    entry.errorValue = error.value();
-    entry.category = !error                                       ? Category::None
-                     : error.category() == std::system_category() ? Category::System
-                                                                  : Category::Generic;
-    return entry;
+    Entry entry{outcome, Category::None};
+    if (error) {
+        entry.category =
+            error.category() == std::system_category() ? Category::System : Category::Generic;
+        m_errors.push_back({m_entries.size(), error.value()});
+    }
+    m_entries.push_back(entry);
 }
 
 RenameEntry RenameReport::operator[](std::size_t position) const
@@ -88,10 +78,14 @@ RenameEntry RenameReport::operator[](std::size_t position) const
     const Entry& entry = m_entries.at(position);
     RenameEntry result;
     result.outcome = entry.outcome;
-    if (entry.category == Category::System)
-        result.error = std::error_code(entry.errorValue, std::system_category());
-    else if (entry.category == Category::Generic)
-        result.error = std::error_code(entry.errorValue, std::generic_category());
+    if (entry.category != Category::None) {
+        const auto error = std::lower_bound(
+            m_errors.begin(), m_errors.end(), position,
+            [](const ErrorValue& held, std::size_t at) { return held.position < at; });
+        const std::error_category& category =
+            entry.category == Category::System ? std::system_category() : std::generic_category();
+        result.error = std::error_code(error->value, category);
+    }
     result.oldName = m_oldNames[position];
     result.newName = m_newNames[position];
     return result;

@@ -58,8 +58,6 @@ public:
     // shared, not copied; each addOutcome then adds the next entry.
     void shareNames(const TextList& oldNames, const TextList& newNames);
     void addOutcome(RenameOutcome outcome, std::error_code error);
-    // What became of an entry already added, where the entries are not done in their order.
-    void setOutcome(std::size_t position, RenameOutcome outcome, std::error_code error);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -75,15 +73,19 @@ private:
     // An error as its value and the category it came from, in a few bytes.
     enum class Category : std::uint8_t { None, Generic, System };
 
-    // Entry i's names are m_oldNames[i] and m_newNames[i].
+    // Entry i's names are m_oldNames[i] and m_newNames[i]; an entry with an error has its
+    // value in m_errors, by position: two bytes an entry where most have none.
     struct Entry {
-        std::int32_t errorValue;
         RenameOutcome outcome;
         Category category;
     };
-    static Entry entryOf(RenameOutcome outcome, std::error_code error);
+    struct ErrorValue {
+        std::size_t position;
+        std::int32_t value;
+    };
 
     std::vector<Entry> m_entries;
+    std::vector<ErrorValue> m_errors;
     TextList m_oldNames;
     TextList m_newNames;
 };

@@ -199,25 +199,24 @@ bool outcomesDependOnOrder(const RenameState& state, const TextList& oldNames,
     return false;
 }
 
-// The renames in `order`, with the outcomes set in the report, whose names these are. Out of
-// order, each entry's names and record lie far from the last one's, and a wait for memory
-// between two renames cannot overlap the next: the names of a stretch of entries are copied
-// together first, the renames made from the copies, then the outcomes set together.
+// The renames in `order`, then their outcomes added to the report, whose names these are, in
+// list order. Out of order, each entry's names lie far from the last one's, and a wait for
+// memory between two renames cannot overlap the next: the names of a stretch of entries are
+// copied together first, and the renames made from the copies.
 void renameInOrder(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
                    RenameReport& report, const std::vector<std::uint32_t>& order,
                    const TextList& newNames)
 {
     const TextList& oldNames = state.OldPathList.names();
     const std::size_t count = order.size();
-    for (std::size_t i = 0; i < count; ++i)
-        report.addOutcome(RenameOutcome::NotAttempted, {});
+    std::vector<RenameOutcome> outcomes(count, RenameOutcome::NotAttempted);
+    std::vector<std::pair<std::uint32_t, std::error_code>> errors;
     constexpr std::size_t stretch = 512;
     std::u16string names;
     std::vector<std::uint32_t> ends;
-    std::vector<Settled> done;
     ends.reserve(2 * stretch);
-    done.reserve(stretch);
-    for (std::size_t first = 0; first < count;) {
+    bool stopped = false;
+    for (std::size_t first = 0; first < count && !stopped;) {
         const std::size_t last = std::min(count, first + stretch);
         names.clear();
         ends.clear();
@@ -236,22 +235,26 @@ void renameInOrder(const RenameState& state, FileSystem& fileSystem, ProgressGat
             names.append(newNames[order[i]]);
             ends.push_back(static_cast<std::uint32_t>(names.size()));
         }
-        done.clear();
-        bool stopped = false;
         const std::u16string_view copies(names);
         for (std::size_t i = first, start = 0; i < last && !stopped; ++i) {
             const std::size_t k = 2 * (i - first);
             const std::u16string_view oldName = copies.substr(start, ends[k] - start);
             const std::u16string_view newName = copies.substr(ends[k], ends[k + 1] - ends[k]);
             start = ends[k + 1];
-            done.push_back(renameOne(state, OldFile(oldName), fileSystem, newName));
+            const Settled done = renameOne(state, OldFile(oldName), fileSystem, newName);
+            outcomes[order[i]] = done.outcome;
+            if (done.error)
+                errors.emplace_back(order[i], done.error);
             stopped = !gate.keepGoing(i + 1);
         }
-        for (std::size_t k = 0; k < done.size(); ++k)
-            report.setOutcome(order[first + k], done[k].outcome, done[k].error);
-        if (stopped)
-            return;
         first = last;
+    }
+    std::sort(errors.begin(), errors.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto error = errors.begin();
+    for (std::size_t position = 0; position < count; ++position) {
+        const bool failed = error != errors.end() && error->first == position;
+        report.addOutcome(outcomes[position], failed ? (error++)->second : std::error_code());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/state/ProgressGate.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -58,6 +60,46 @@ FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder, cons
     return fileSystem.folderNaming(folder, {}, {});
 }
 
+// The names in `order`, those in `names` given back. Where every unit fits in a byte, as in
+// most folders, the names are first packed a byte a unit and their own room given back, so
+// that the folder's names are never held twice in full.
+TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order)
+{
+    const std::size_t count = names.size();
+    const std::size_t units = names.units();
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+    bytes.reserve(units);
+    ends.reserve(count);
+    bool narrow = true;
+    for (std::size_t i = 0; i < count && narrow; ++i) {
+        for (const char16_t unit : names[i]) {
+            narrow = narrow && unit <= 0xFF;
+            bytes.push_back(static_cast<char>(unit));
+        }
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+    TextList sorted;
+    if (!narrow) {
+        std::string().swap(bytes);
+        std::vector<std::uint32_t>().swap(ends);
+        sorted.reserve(count, units);
+        for (const std::uint32_t from : order)
+            sorted.push_back(names[from]);
+        names.release();
+        return sorted;
+    }
+    names.release();
+    sorted.reserve(count, units);
+    sorted.appendEach(count, [&](std::size_t i, std::u16string& text) {
+        const std::uint32_t from = order[i];
+        const std::size_t start = from == 0 ? 0 : ends[from - 1];
+        for (std::size_t at = start; at < ends[from]; ++at)
+            text.push_back(static_cast<unsigned char>(bytes[at]));
+    });
+    return sorted;
+}
+
 } // namespace
 
 std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress* progress,
@@ -100,13 +142,8 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     // Its room goes back before the sort takes its own.
     listing = FolderListing();
     const std::vector<std::uint32_t> listedAt = NameOrderOf(names);
-    TextList sorted;
-    sorted.reserve(names.size(), names.units());
-    for (const std::uint32_t from : listedAt)
-        sorted.push_back(names[from]);
-    names.release();
-    // Recorded once the sort's keys are gone, from the sorted names: at its peak the scan
-    // holds the names twice, and no more.
+    const TextList sorted = inOrder(names, listedAt);
+    // Recorded once the sort's keys are gone, from the sorted names.
     state.ListedOrder.record(sorted, listedAt);
     state.CandidateList.append(sorted);
     return error;

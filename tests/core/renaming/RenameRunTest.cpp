@@ -1032,6 +1032,38 @@ TEST(ListedOrderStopped, LeavesUnreachedWhatTheFolderListsLastAndReportsInListOr
     EXPECT_EQ(desktop.questions().at(0), OpenFolderAfter(Summary(2, 0, 0, {}, 1)));
 }
 
+// Renames refused out of list order keep their errors at their own entries.
+TEST(ListedOrderFailures, AreReportedAtTheirEntries)
+{
+    FakeFileSystem fs;
+    for (const std::u16string name : {u"c.jpg", u"a.jpg", u"d.jpg", u"b.jpg"})
+        fs.addFile(u"/f", name);
+    const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+    const std::error_code systems(5, std::system_category());
+    fs.failRename(FullPath(u"/f", u"d.jpg"), denied);
+    fs.failRename(FullPath(u"/f", u"a.jpg"), systems);
+    FakeDesktop desktop;
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    SetNewNameText(state, u"n");
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    std::vector<std::u16string> calls;
+    for (const auto& call : fs.renameCalls)
+        calls.push_back(SplitPath(call.first).second);
+    EXPECT_EQ(calls, (std::vector<std::u16string>{u"c.jpg", u"a.jpg", u"d.jpg", u"b.jpg"}));
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[0].error, systems);
+    EXPECT_EQ(report[1].outcome, RenameOutcome::Renamed);
+    EXPECT_FALSE(report[1].error);
+    EXPECT_EQ(report[2].outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(report[3].outcome, RenameOutcome::Failed);
+    EXPECT_EQ(report[3].error, denied);
+    EXPECT_EQ(report[3].oldName, u"d.jpg");
+    EXPECT_EQ(report[3].newName, u"n4.jpg");
+}
+
 } // namespace
 // A run whose names are lists of the state shares them: the report reads the same names after
 // the state has moved on, and keeps what each entry was told.
