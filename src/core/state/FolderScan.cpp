@@ -67,35 +67,38 @@ TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order)
 {
     const std::size_t count = names.size();
     const std::size_t units = names.units();
-    std::string bytes;
-    std::vector<std::uint32_t> ends;
-    bytes.reserve(units);
-    ends.reserve(count);
-    bool narrow = true;
-    for (std::size_t i = 0; i < count && narrow; ++i) {
-        for (const char16_t unit : names[i]) {
-            narrow = narrow && unit <= 0xFF;
-            bytes.push_back(static_cast<char>(unit));
-        }
-        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    char16_t wide = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const char16_t unit : names[i])
+            wide |= unit;
     }
     TextList sorted;
-    if (!narrow) {
-        std::string().swap(bytes);
-        std::vector<std::uint32_t>().swap(ends);
+    if (wide > 0xFF) {
         sorted.reserve(count, units);
         for (const std::uint32_t from : order)
             sorted.push_back(names[from]);
         names.release();
         return sorted;
     }
+    // Written through pointers: no size check a unit.
+    std::string bytes(units, '\0');
+    std::vector<std::uint32_t> ends(count);
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const char16_t unit : names[i])
+            *out++ = static_cast<char>(unit);
+        ends[i] = static_cast<std::uint32_t>(out - bytes.data());
+    }
     names.release();
     sorted.reserve(count, units);
     sorted.appendEach(count, [&](std::size_t i, std::u16string& text) {
         const std::uint32_t from = order[i];
         const std::size_t start = from == 0 ? 0 : ends[from - 1];
-        for (std::size_t at = start; at < ends[from]; ++at)
-            text.push_back(static_cast<unsigned char>(bytes[at]));
+        const std::size_t at = text.size();
+        text.resize(at + (ends[from] - start));
+        char16_t* to = text.data() + at;
+        for (const char* byte = bytes.data() + start; byte != bytes.data() + ends[from]; ++byte)
+            *to++ = static_cast<unsigned char>(*byte);
     });
     return sorted;
 }
