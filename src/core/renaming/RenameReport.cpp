@@ -45,6 +45,8 @@ void RenameReport::reserve(std::size_t entries, std::size_t nameUnits)
 void RenameReport::add(RenameOutcome outcome, std::error_code error, std::u16string_view oldName,
                        std::u16string_view newName)
 {
+    if (m_packed)
+        throw std::logic_error("a packed report takes no more entries");
     if (m_oldNames.size() != m_entries.size() || m_newNames.size() != m_entries.size())
         throw std::logic_error("a report's shared names are not all reported");
     m_oldNames.push_back(oldName);
@@ -62,7 +64,7 @@ void RenameReport::shareNames(const TextList& oldNames, const TextList& newNames
 
 void RenameReport::addOutcome(RenameOutcome outcome, std::error_code error)
 {
-    if (m_entries.size() >= m_oldNames.size())
+    if (m_packed || m_entries.size() >= m_oldNames.size())
         throw std::logic_error("a report's entry has no names");
     Entry entry{outcome, Category::None};
     if (error) {
@@ -86,9 +88,28 @@ RenameEntry RenameReport::operator[](std::size_t position) const
             entry.category == Category::System ? std::system_category() : std::generic_category();
         result.error = std::error_code(error->value, category);
     }
-    result.oldName = m_oldNames[position];
-    result.newName = m_newNames[position];
+    if (m_packedOldNames.empty())
+        result.oldName = m_oldNames[position];
+    else
+        result.oldName = m_packedOldNames[position];
+    if (m_packedNewNames.empty())
+        result.newName = m_newNames[position];
+    else
+        result.newName = m_packedNewNames[position];
     return result;
+}
+
+void RenameReport::pack()
+{
+    m_packed = true;
+    const auto packOne = [](TextList& names, NarrowTextList& packed) {
+        // A list still shared would only be held twice.
+        if (names.sharesBlocks() || !packed.empty() || !packed.pack(names))
+            return;
+        names.release();
+    };
+    packOne(m_oldNames, m_packedOldNames);
+    packOne(m_newNames, m_packedNewNames);
 }
 
 std::size_t RenameReport::count(RenameOutcome outcome) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/IndexIterator.h"
+#include "core/text/NarrowTextList.h"
 #include "core/text/TextList.h"
 
 #include <cstddef>
@@ -33,18 +34,18 @@ FailureKind KindOfFailure(std::error_code error);
 // NotAttempted: the work was stopped before it reached the entry.
 enum class RenameOutcome : std::uint8_t { Renamed, Unchanged, Failed, NotAttempted };
 
-// One entry of a report, as read from it: the names point into the report.
+// One entry of a report, as read from it.
 struct RenameEntry {
     RenameOutcome outcome = RenameOutcome::Unchanged;
     std::error_code error; // why it failed
-    std::u16string_view oldName;
-    std::u16string_view newName;
+    std::u16string oldName;
+    std::u16string newName;
 };
 
 // What a run did, entry by entry in list order. The folder is held once and the old and the new
 // names in a list each, so that a report of 100,000 files stays small; where the run's names
-// are lists of the state already, the report shares them rather than copying. The undo works
-// from it.
+// are lists of the state already, the report shares them rather than copying, and once it
+// alone holds them it may pack them a byte a unit. The undo works from it.
 class RenameReport {
 public:
     bool ran = false; // false when a notice stopped the run before any rename
@@ -58,10 +59,14 @@ public:
     // shared, not copied; each addOutcome then adds the next entry.
     void shareNames(const TextList& oldNames, const TextList& newNames);
     void addOutcome(RenameOutcome outcome, std::error_code error);
+    // For a finished report: each list of names that it alone holds and whose every unit fits
+    // in a byte is kept a byte a unit. No entry can be added after.
+    void pack();
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     RenameEntry operator[](std::size_t position) const;
+    RenameOutcome outcome(std::size_t position) const { return m_entries.at(position).outcome; }
     std::size_t count(RenameOutcome outcome) const;
 
     using Iterator = IndexIterator<RenameReport, RenameEntry>;
@@ -88,6 +93,10 @@ private:
     std::vector<ErrorValue> m_errors;
     TextList m_oldNames;
     TextList m_newNames;
+    // Where packed, the names are these instead.
+    NarrowTextList m_packedOldNames;
+    NarrowTextList m_packedNewNames;
+    bool m_packed = false;
 };
 
 } // namespace quorvane

@@ -4,6 +4,7 @@
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/state/FolderScan.h"
+#include "core/state/FreedMemory.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
@@ -11,10 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace quorvane {
 
@@ -336,13 +333,14 @@ RunSummary SummaryOf(const RenameReport& report)
     summary.unchanged = report.count(RenameOutcome::Unchanged);
     summary.failed = report.count(RenameOutcome::Failed);
     summary.notAttempted = report.count(RenameOutcome::NotAttempted);
-    for (const RenameEntry& entry : report) {
-        if (entry.outcome != RenameOutcome::Failed)
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report.outcome(i) != RenameOutcome::Failed)
             continue;
         if (summary.firstFailures.size() == RunSummary::listedFailures)
             break;
+        RenameEntry entry = report[i];
         summary.firstFailures.push_back(
-            {std::u16string(entry.oldName), std::u16string(entry.newName), entry.error});
+            {std::move(entry.oldName), std::move(entry.newName), entry.error});
     }
     return summary;
 }
@@ -448,10 +446,10 @@ void FinishRun(RenameState& state, FileSystem& fileSystem, Desktop& desktop, Ren
 {
     if (desktop.AskOkCancel({QuestionKind::OpenFolder, SummaryOf(report), 0}) == DialogAnswer::Ok)
         report.launchError = desktop.LaunchCommand(u"explorer " + state.FolderPath);
-    RefreshAfterRun(state, fileSystem);
+    RefreshAfterRun(state, fileSystem, &report);
 }
 
-void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
+void RefreshAfterRun(RenameState& state, FileSystem& fileSystem, RenameReport* report)
 {
     // The lists are emptied, their memory given back, before the scan rather than after it,
     // so that the old and the new lists never take room at once. No chosen entry is left for
@@ -471,11 +469,11 @@ void RefreshAfterRun(RenameState& state, FileSystem& fileSystem)
     state.StampList.release();
     state.CandidateSelection.reset();
     state.ChosenSelection.reset();
-    // The C library keeps what the run freed for later; at a million files that is tens of
-    // megabytes beside the new listing, unless given back now.
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    // The run's names are the report's alone now, and packed they leave more room for the
+    // folder read again.
+    if (report != nullptr)
+        report->pack();
+    GiveBackFreedMemory(held);
     ScanFolder(state, fileSystem, nullptr, held + held / 64 + 16);
     MoveAllToChosen(state);
 }

@@ -51,8 +51,9 @@ RenameReport RenameEntries(const RenameState& state, FileSystem& fileSystem,
                            Progress* progress = nullptr);
 
 // The refresh after a run: every plain file of the folder in the chosen list, in name order,
-// with its companions; the candidate list empty.
-void RefreshAfterRun(RenameState& state, FileSystem& fileSystem);
+// with its companions; the candidate list empty. The run's report, where given, is packed once
+// the state no longer shares its names.
+void RefreshAfterRun(RenameState& state, FileSystem& fileSystem, RenameReport* report = nullptr);
 
 // Asks whether to open the folder (listing the failures first), opens it on OK, and refreshes:
 // every file of the folder lands in the chosen list with fresh companions.

@@ -1,10 +1,11 @@
 #include "core/state/FolderScan.h"
 
+#include "core/state/FreedMemory.h"
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
+#include "core/text/NarrowTextList.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace quorvane {
@@ -67,39 +68,21 @@ TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order)
 {
     const std::size_t count = names.size();
     const std::size_t units = names.units();
-    char16_t wide = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (const char16_t unit : names[i])
-            wide |= unit;
-    }
     TextList sorted;
-    if (wide > 0xFF) {
+    NarrowTextList narrow;
+    // Below this the two copies are small, and a pass for the packing costs more than it saves.
+    constexpr std::size_t packedFrom = 1 << 16;
+    if (count < packedFrom || !narrow.pack(names)) {
         sorted.reserve(count, units);
         for (const std::uint32_t from : order)
             sorted.push_back(names[from]);
         names.release();
         return sorted;
     }
-    // Written through pointers: no size check a unit.
-    std::string bytes(units, '\0');
-    std::vector<std::uint32_t> ends(count);
-    char* out = bytes.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        for (const char16_t unit : names[i])
-            *out++ = static_cast<char>(unit);
-        ends[i] = static_cast<std::uint32_t>(out - bytes.data());
-    }
     names.release();
     sorted.reserve(count, units);
-    sorted.appendEach(count, [&](std::size_t i, std::u16string& text) {
-        const std::uint32_t from = order[i];
-        const std::size_t start = from == 0 ? 0 : ends[from - 1];
-        const std::size_t at = text.size();
-        text.resize(at + (ends[from] - start));
-        char16_t* to = text.data() + at;
-        for (const char* byte = bytes.data() + start; byte != bytes.data() + ends[from]; ++byte)
-            *to++ = static_cast<unsigned char>(*byte);
-    });
+    sorted.appendEach(
+        count, [&](std::size_t i, std::u16string& text) { narrow.appendTo(order[i], text); });
     return sorted;
 }
 
@@ -145,7 +128,9 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     // Its room goes back before the sort takes its own.
     listing = FolderListing();
     const std::vector<std::uint32_t> listedAt = NameOrderOf(names);
+    GiveBackFreedMemory(listedAt.size()); // the sort's keys
     const TextList sorted = inOrder(names, listedAt);
+    GiveBackFreedMemory(listedAt.size()); // the listing
     // Recorded once the sort's keys are gone, from the sorted names.
     state.ListedOrder.record(sorted, listedAt);
     state.CandidateList.append(sorted);

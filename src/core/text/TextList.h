@@ -93,6 +93,8 @@ public:
         std::swap(m_ends, other.m_ends);
         std::swap(m_size, other.m_size);
     }
+    // Whether another list reads this one's blocks.
+    bool sharesBlocks() const { return m_blocks && m_blocks.use_count() > 1; }
     // Whether both lists read the same blocks, as a copy does until either changes.
     bool sharesBlocksWith(const TextList& other) const
     {

@@ -1092,4 +1092,37 @@ TEST(Reports, ThatShareTheStatesNamesOutliveItsChanges)
     EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
 }
 
+// A finished report packs the names it alone holds, where they fit a byte a unit, and reads
+// the same after.
+TEST(Reports, ReadTheSameOncePacked)
+{
+    const TextList byteNames{u"a.jpg", u"é.jpg"};
+    const TextList wideNames{u"照片.jpg", u"b.jpg"};
+    for (const bool shared : {false, true}) {
+        TextList oldNames = byteNames;
+        TextList newNames = wideNames;
+        oldNames.push_back(u"c.jpg"); // lists of their own, not the constants'
+        newNames.push_back(u"n.jpg");
+        RenameReport report;
+        report.shareNames(oldNames, newNames);
+        report.addOutcome(RenameOutcome::Renamed, {});
+        report.addOutcome(RenameOutcome::Failed, std::make_error_code(std::errc::file_exists));
+        report.addOutcome(RenameOutcome::Unchanged, {});
+        if (!shared) {
+            oldNames.release();
+            newNames.release();
+        }
+        report.pack();
+        EXPECT_THROW(report.add(RenameOutcome::Renamed, {}, u"x", u"y"), std::logic_error);
+        ASSERT_EQ(report.size(), 3u);
+        EXPECT_EQ(report[1].oldName, u"é.jpg");
+        EXPECT_EQ(report[1].newName, u"b.jpg");
+        EXPECT_EQ(report[1].error, std::errc::file_exists);
+        EXPECT_EQ(report[0].newName, u"照片.jpg");
+        EXPECT_EQ(report[2].oldName, u"c.jpg");
+        EXPECT_EQ(report.outcome(2), RenameOutcome::Unchanged);
+        EXPECT_EQ(report.count(RenameOutcome::Renamed), 1u);
+    }
+}
+
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #include "core/text/TextList.h"
 
+#include "core/text/NarrowTextList.h"
 #include "support/CompanionChecks.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,23 @@ TEST(TextList, PermuteTakesEachEntryFromItsPlaceInTheOrder)
     EXPECT_EQ(Entries(list), (EntryList{u"three", u"zero", u"", u"1"}));
     EXPECT_EQ(list, (TextList{u"three", u"zero", u"", u"1"}));
     EXPECT_NE(list, (TextList{u"three", u"zero", u"1", u""})); // same text, other ends
+}
+
+TEST(NarrowTextList, KeepsTextsOfByteUnitsAndGivesThemBackAsTheyWere)
+{
+    const TextList texts{u"a.jpg", u"", u"é ÿ\u0001", u"IMG_0001.JPG"};
+    NarrowTextList narrow;
+    ASSERT_TRUE(narrow.pack(texts));
+    ASSERT_EQ(narrow.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(narrow[i], texts[i]) << i;
+    std::u16string joined = u"[";
+    narrow.appendTo(2, joined);
+    narrow.appendTo(0, joined);
+    EXPECT_EQ(joined, u"[é ÿ\u0001a.jpg");
+
+    EXPECT_FALSE(narrow.pack({u"a.jpg", u"\u0100.jpg"})) << "a unit beyond a byte";
+    EXPECT_TRUE(narrow.empty()) << "what it held before is gone too";
 }
 
 TEST(PathList, IsTheFolderAndEachNameJoinedOnce)
