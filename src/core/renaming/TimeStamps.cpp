@@ -128,14 +128,17 @@ void DeriveStamps(RenameState& state)
 
 void FollowRenames(RenameState& state, const RenameReport& report)
 {
+    if (state.Stamps.empty())
+        return;
     // All are taken out before any goes back, so that a chain (a -> b, b -> c) keeps each.
     std::vector<std::pair<std::u16string, FileStamp>> moved;
-    for (const RenameEntry entry : report) {
-        if (entry.outcome != RenameOutcome::Renamed)
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report.outcome(i) != RenameOutcome::Renamed)
             continue;
-        auto held = state.Stamps.extract(std::u16string(entry.oldName));
+        RenameEntry entry = report[i];
+        auto held = state.Stamps.extract(entry.oldName);
         if (!held.empty())
-            moved.emplace_back(std::u16string(entry.newName), std::move(held.mapped()));
+            moved.emplace_back(std::move(entry.newName), std::move(held.mapped()));
     }
     for (auto& [name, stamp] : moved)
         state.Stamps.insert_or_assign(std::move(name), std::move(stamp));
