@@ -114,11 +114,11 @@ bool outcomesDependOnOrder(const RenameState& state, const TextList& oldNames,
     if (oldNames.size() != count || count >= UINT32_MAX / 2)
         return true;
     const bool fold = state.Naming.comparesFolded();
-    const auto hashOf = [fold](std::u16string_view name) {
-        std::uint64_t hash = 0xcbf29ce484222325;
-        for (const char16_t unit : name)
-            hash = (hash ^ (fold ? SimpleUpcase(unit) : unit)) * 0x100000001b3;
-        return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 32);
+    const FoldedNameHash hash{fold};
+    const FoldedNameEqual same{fold};
+    const auto hashOf = [&hash](std::u16string_view name) {
+        const std::uint64_t full = hash(name);
+        return static_cast<std::uint32_t>((full ^ (full >> 29)) >> 32);
     };
     // Key k names oldNames[k], or newNames[k - count].
     struct Hashed {
@@ -159,15 +159,6 @@ bool outcomesDependOnOrder(const RenameState& state, const TextList& oldNames,
 
     const auto nameOf = [&](std::uint32_t key) {
         return key < count ? oldNames[key] : newNames[key - count];
-    };
-    const auto same = [fold](std::u16string_view a, std::u16string_view b) {
-        if (!fold || a.size() != b.size())
-            return a == b;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (SimpleUpcase(a[i]) != SimpleUpcase(b[i]))
-                return false;
-        }
-        return true;
     };
     // Two names met: an entry's new name may be its own old name, in another case.
     const auto clash = [&](std::uint32_t a, std::uint32_t b) {

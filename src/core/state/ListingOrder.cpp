@@ -19,15 +19,6 @@ constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
-void ListingOrder::record(const TextList& names)
-{
-    auto hashes = std::make_shared<std::vector<std::uint32_t>>();
-    hashes->reserve(names.size());
-    for (const std::u16string_view name : names)
-        hashes->push_back(hashOf(name));
-    m_hashes = std::move(hashes);
-}
-
 void ListingOrder::record(const TextList& names, const std::vector<std::uint32_t>& listedAt)
 {
     auto hashes = std::make_shared<std::vector<std::uint32_t>>(names.size(), 0);

@@ -14,9 +14,7 @@ namespace quorvane {
 // than one of them renamed later.
 class ListingOrder {
 public:
-    // `names` in the order the folder listed them.
-    void record(const TextList& names);
-    // `names` in another order: names[k] was listed listedAt[k]-th.
+    // The folder's names, in any order: names[k] was listed listedAt[k]-th.
     void record(const TextList& names, const std::vector<std::uint32_t>& listedAt);
     void clear() { m_hashes.reset(); }
 

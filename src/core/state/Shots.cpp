@@ -10,37 +10,8 @@ namespace quorvane {
 
 namespace {
 
-// Names as a folder that folds case takes them, without building the folded names.
-struct FoldedHash {
-    bool folded = false;
-    std::size_t operator()(std::u16string_view name) const
-    {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char16_t unit : name) {
-            hash ^= folded ? SimpleUpcase(unit) : unit;
-            hash *= 1099511628211ull;
-        }
-        return hash;
-    }
-};
-
-struct FoldedEqual {
-    bool folded = false;
-    bool operator()(std::u16string_view a, std::u16string_view b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        if (!folded)
-            return a == b;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i] && SimpleUpcase(a[i]) != SimpleUpcase(b[i]))
-                return false;
-        }
-        return true;
-    }
-};
-
-using NameIndex = std::unordered_map<std::u16string_view, std::uint32_t, FoldedHash, FoldedEqual>;
+using NameIndex =
+    std::unordered_map<std::u16string_view, std::uint32_t, FoldedNameHash, FoldedNameEqual>;
 
 class Groups {
 public:
@@ -79,8 +50,8 @@ Shots FindShots(const TextList& names, bool comparesFolded)
     Shots shots;
     shots.shotOf.assign(count, Shots::none);
     shots.sidecarOf.assign(count, Shots::none);
-    const FoldedHash hash{comparesFolded};
-    const FoldedEqual equal{comparesFolded};
+    const FoldedNameHash hash{comparesFolded};
+    const FoldedNameEqual equal{comparesFolded};
     NameIndex byBase(count, hash, equal);
     NameIndex byName(count, hash, equal);
     Groups groups(count);

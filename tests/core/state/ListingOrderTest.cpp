@@ -7,6 +7,19 @@
 namespace quorvane {
 namespace {
 
+// The listing recorded as the scan gives it, in another order than the folder's: here last to
+// first.
+void recordListed(ListingOrder& order, const TextList& listed)
+{
+    TextList names;
+    std::vector<std::uint32_t> listedAt;
+    for (std::size_t k = listed.size(); k-- > 0;) {
+        names.push_back(listed[k]);
+        listedAt.push_back(static_cast<std::uint32_t>(k));
+    }
+    order.record(names, listedAt);
+}
+
 struct ListingCase {
     const char* what;
     TextList listed;
@@ -30,7 +43,7 @@ TEST(ListingOrders, PutNamesInTheOrderTheFolderListedThem)
     };
     for (const ListingCase& c : cases) {
         ListingOrder order;
-        order.record(c.listed);
+        recordListed(order, c.listed);
         EXPECT_EQ(order.of(c.names), c.order) << c.what;
     }
 }
@@ -39,7 +52,7 @@ TEST(ListingOrders, RecordNothingUntilTold)
 {
     ListingOrder order;
     EXPECT_TRUE(order.of({u"b", u"a"}).empty());
-    order.record({u"a", u"b"});
+    recordListed(order, {u"a", u"b"});
     const ListingOrder copy = order;
     order.clear();
     EXPECT_TRUE(order.of({u"b", u"a"}).empty());
