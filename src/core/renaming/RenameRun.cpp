@@ -2,11 +2,11 @@
 
 #include "core/filesystem/NativeText.h"
 #include "core/filesystem/RenameCheck.h"
+#include "core/renaming/ListedNames.h"
 #include "core/renaming/NameRules.h"
 #include "core/state/FolderScan.h"
 #include "core/state/FreedMemory.h"
 #include "core/state/ListMoves.h"
-#include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 
 #include <algorithm>
@@ -102,154 +102,73 @@ void renameOne(const RenameState& state, std::size_t position, FileSystem& fileS
     report.add(done.outcome, done.error, old.name(), newName);
 }
 
-// Whether any entry's outcome could depend on when it is renamed: an old name met twice, or a
-// new name that is another entry's old or new name, compared as the folder compares names.
-// Each name is hashed once, in list order; the hashes are sorted in stretches small enough to
-// stay in the processor's cache, and only names whose hashes meet are read again. A million
-// entries take 16 MB and no string.
-bool outcomesDependOnOrder(const RenameState& state, const TextList& oldNames,
-                           const TextList& newNames)
-{
-    const std::size_t count = newNames.size();
-    if (oldNames.size() != count || count >= UINT32_MAX / 2)
-        return true;
-    const bool fold = state.Naming.comparesFolded();
-    const FoldedNameHash hash{fold};
-    const FoldedNameEqual same{fold};
-    const auto hashOf = [&hash](std::u16string_view name) {
-        const std::uint64_t full = hash(name);
-        return static_cast<std::uint32_t>((full ^ (full >> 29)) >> 32);
-    };
-    // Key k names oldNames[k], or newNames[k - count].
-    struct Hashed {
-        std::uint32_t hash;
-        std::uint32_t key;
-    };
-    std::vector<Hashed> names;
-    names.reserve(2 * count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        names.push_back({hashOf(oldNames[i]), i});
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (!SettledWithoutCall(state, i, newNames[i]))
-            names.push_back({hashOf(newNames[i]), static_cast<std::uint32_t>(count) + i});
+// Each entry's outcome by its place in the list, while the renames go in another order; added
+// to the report, whose names these are, in list order at the end.
+class Outcomes {
+public:
+    explicit Outcomes(std::size_t count) : m_outcomes(count, RenameOutcome::NotAttempted) {}
+    void set(std::size_t position, const Settled& done)
+    {
+        m_outcomes[position] = done.outcome;
+        if (done.error)
+            m_errors.emplace_back(position, done.error);
     }
-
-    // Into stretches by the hash's top bits, in place.
-    constexpr unsigned stretchBits = 10;
-    const auto stretchOf = [](const Hashed& name) {
-        return name.hash >> (32 - stretchBits);
-    };
-    std::vector<std::size_t> next(std::size_t{1} << stretchBits, 0);
-    std::vector<std::size_t> ends(next.size(), 0);
-    for (const Hashed& name : names)
-        ++ends[stretchOf(name)];
-    for (std::size_t b = 0, start = 0; b < ends.size(); ++b) {
-        next[b] = start;
-        start += ends[b];
-        ends[b] = start;
-    }
-    for (std::size_t b = 0; b < ends.size(); ++b) {
-        while (next[b] < ends[b]) {
-            Hashed name = names[next[b]];
-            for (std::size_t to = stretchOf(name); to != b; to = stretchOf(name))
-                std::swap(name, names[next[to]++]);
-            names[next[b]++] = name;
+    void addTo(RenameReport& report)
+    {
+        std::sort(m_errors.begin(), m_errors.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto error = m_errors.begin();
+        for (std::size_t position = 0; position < m_outcomes.size(); ++position) {
+            const bool failed = error != m_errors.end() && error->first == position;
+            report.addOutcome(m_outcomes[position], failed ? (error++)->second : std::error_code());
         }
     }
 
-    const auto nameOf = [&](std::uint32_t key) {
-        return key < count ? oldNames[key] : newNames[key - count];
-    };
-    // Two names met: an entry's new name may be its own old name, in another case.
-    const auto clash = [&](std::uint32_t a, std::uint32_t b) {
-        return a % count != b % count && same(nameOf(a), nameOf(b));
-    };
-    const auto byHash = [](const Hashed& a, const Hashed& b) {
-        return a.hash < b.hash;
-    };
-    for (std::size_t b = 0, start = 0; b < ends.size(); start = ends[b++]) {
-        const auto first = names.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto last = names.begin() + static_cast<std::ptrdiff_t>(ends[b]);
-        std::sort(first, last, byHash);
-        for (auto run = first; run != last;) {
-            auto runEnd = run + 1;
-            while (runEnd != last && runEnd->hash == run->hash)
-                ++runEnd;
-            for (auto x = run; x != runEnd; ++x) {
-                for (auto y = x + 1; y != runEnd; ++y) {
-                    if (clash(x->key, y->key))
-                        return true;
-                }
-            }
-            run = runEnd;
-        }
-    }
-    return false;
-}
+private:
+    std::vector<RenameOutcome> m_outcomes;
+    std::vector<std::pair<std::size_t, std::error_code>> m_errors;
+};
 
-// The renames in `order`, then their outcomes added to the report, whose names these are, in
-// list order. Out of order, each entry's names lie far from the last one's, and a wait for
-// memory between two renames cannot overlap the next: the names of a stretch of entries are
-// copied together first, and the renames made from the copies.
-void renameInOrder(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
-                   RenameReport& report, const std::vector<std::uint32_t>& order,
-                   const TextList& newNames)
-{
-    const TextList& oldNames = state.OldPathList.names();
-    const std::size_t count = order.size();
-    std::vector<RenameOutcome> outcomes(count, RenameOutcome::NotAttempted);
-    std::vector<std::pair<std::uint32_t, std::error_code>> errors;
-    constexpr std::size_t stretch = 512;
-    std::u16string names;
-    std::vector<std::uint32_t> ends;
-    ends.reserve(2 * stretch);
+// The renames of a pass whose names are lists of the state, in whatever order they come.
+struct Pass {
+    const RenameState& state;
+    FileSystem& fileSystem;
+    ProgressGate& gate;
+    const TextList& newNames;
+    Outcomes outcomes;
+    std::size_t done = 0;
     bool stopped = false;
-    for (std::size_t first = 0; first < count && !stopped;) {
-        const std::size_t last = std::min(count, first + stretch);
-        names.clear();
-        ends.clear();
-        constexpr std::size_t ahead = 16;
-        for (std::size_t i = first; i < last; ++i) {
-            if (i + 2 * ahead < count) {
-                oldNames.prefetchEnd(order[i + 2 * ahead]);
-                newNames.prefetchEnd(order[i + 2 * ahead]);
-            }
-            if (i + ahead < count) {
-                oldNames.prefetchUnits(order[i + ahead]);
-                newNames.prefetchUnits(order[i + ahead]);
-            }
-            names.append(oldNames[order[i]]);
-            ends.push_back(static_cast<std::uint32_t>(names.size()));
-            names.append(newNames[order[i]]);
-            ends.push_back(static_cast<std::uint32_t>(names.size()));
-        }
-        const std::u16string_view copies(names);
-        for (std::size_t i = first, start = 0; i < last && !stopped; ++i) {
-            const std::size_t k = 2 * (i - first);
-            const std::u16string_view oldName = copies.substr(start, ends[k] - start);
-            const std::u16string_view newName = copies.substr(ends[k], ends[k + 1] - ends[k]);
-            start = ends[k + 1];
-            const Settled done = renameOne(state, OldFile(oldName), fileSystem, newName);
-            outcomes[order[i]] = done.outcome;
-            if (done.error)
-                errors.emplace_back(order[i], done.error);
-            stopped = !gate.keepGoing(i + 1);
-        }
-        first = last;
+
+    void rename(std::size_t position, const OldFile& old, std::u16string_view newName)
+    {
+        outcomes.set(position, renameOne(state, old, fileSystem, newName));
+        stopped = !gate.keepGoing(++done);
     }
-    std::sort(errors.begin(), errors.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto error = errors.begin();
-    for (std::size_t position = 0; position < count; ++position) {
-        const bool failed = error != errors.end() && error->first == position;
-        report.addOutcome(outcomes[position], failed ? (error++)->second : std::error_code());
+    void inListOrder(std::size_t first)
+    {
+        for (std::size_t i = first; i < newNames.size() && !stopped; ++i)
+            rename(i, OldFile(state, i), newNames[i]);
     }
-}
+    // The stretch's entries, but those before `first` in the list, already renamed.
+    void stretch(const NameStretch& names, std::size_t first)
+    {
+        for (std::size_t k = 0; k < names.size() && !stopped; ++k) {
+            if (names.position(k) >= first)
+                rename(names.position(k), OldFile(names.oldName(k)), names.newName(k));
+        }
+    }
+};
+
+// Below this many entries the order is decided before the first rename: a thread of its own
+// would cost more than deciding.
+constexpr std::size_t decidedBesideTheRenames = 4096;
 
 // The pass where the old names are a list of the state: the report shares it, and the new
 // names too where the chosen entries are those (a Prefix preview), else one list made first.
 // The renames go in the order the folder listed the files, the quickest for every folder,
-// where no outcome depends on another; the report stays in list order either way.
+// where no outcome depends on another; the report stays in list order either way. In a long
+// list that is decided beside the first renames, which meanwhile go in list order: where no
+// outcome depends on the order, any order of any part of them gives the same outcomes.
 void renameSharingNames(const RenameState& state, FileSystem& fileSystem, ProgressGate& gate,
                         RenameReport& report)
 {
@@ -258,24 +177,39 @@ void renameSharingNames(const RenameState& state, FileSystem& fileSystem, Progre
     TextList made;
     const TextList& newNames = NewNames(state, made);
     report.shareNames(oldNames, newNames);
-    std::vector<std::uint32_t> order = state.ListedOrder.of(oldNames);
-    if (!order.empty() && outcomesDependOnOrder(state, oldNames, newNames))
-        std::vector<std::uint32_t>().swap(order);
-    if (!order.empty()) {
-        renameInOrder(state, fileSystem, gate, report, order, newNames);
-        return;
-    }
-    std::size_t i = 0;
-    for (; i < count; ++i) {
-        const Settled done = renameOne(state, OldFile(state, i), fileSystem, newNames[i]);
-        report.addOutcome(done.outcome, done.error);
-        if (!gate.keepGoing(i + 1)) {
-            ++i;
-            break;
+    Pass pass{state, fileSystem, gate, newNames, Outcomes(count)};
+    if (count < decidedBesideTheRenames) {
+        const PageVector<std::uint32_t> order = state.ListedOrder.of(oldNames);
+        if (order.empty() || OutcomesDependOnOrder(state, oldNames, newNames)) {
+            pass.inListOrder(0);
+        } else {
+            NameStretch names;
+            for (std::size_t first = 0; first < count && !pass.stopped;
+                 first += ListedNames::stretchEntries) {
+                names.gather(oldNames, newNames, order, first,
+                             std::min(count, first + ListedNames::stretchEntries));
+                pass.stretch(names, 0);
+            }
+        }
+    } else {
+        ListedNames listed(state, oldNames, newNames);
+        std::size_t first = 0;
+        for (; first < count && !pass.stopped && listed.verdict() == ListedNames::Verdict::Pending;
+             ++first)
+            pass.rename(first, OldFile(state, first), newNames[first]);
+        if (listed.verdict() != ListedNames::Verdict::Listed) {
+            pass.inListOrder(first);
+        } else {
+            while (first < count && !pass.stopped) {
+                const NameStretch* names = listed.next();
+                if (names == nullptr)
+                    break;
+                pass.stretch(*names, first);
+                listed.done();
+            }
         }
     }
-    for (; i < count; ++i)
-        report.addOutcome(RenameOutcome::NotAttempted, {});
+    pass.outcomes.addTo(report);
 }
 
 void addNotAttempted(const RenameState& state, std::size_t position, std::u16string& nameBuffer,

@@ -27,14 +27,14 @@ void ListingOrder::record(const TextList& names, const std::vector<std::uint32_t
     m_hashes = std::move(hashes);
 }
 
-std::vector<std::uint32_t> ListingOrder::of(const TextList& names) const
+PageVector<std::uint32_t> ListingOrder::of(const TextList& names) const
 {
     if (!m_hashes || names.size() < 2 || names.size() >= none || m_hashes->size() >= none)
         return {};
     const std::vector<std::uint32_t>& hashes = *m_hashes;
     // Open addressing, each slot a place in the listing plus one, half the slots left empty.
     const std::size_t mask = std::bit_ceil(hashes.size() * 2 + 1) - 1;
-    std::vector<std::uint32_t> slots(mask + 1, 0);
+    PageVector<std::uint32_t> slots(mask + 1, 0);
     const auto slotOf = [&](std::uint32_t hash) {
         std::size_t slot = hash & mask;
         while (slots[slot] != 0 && hashes[slots[slot] - 1] != hash)
@@ -47,7 +47,7 @@ std::vector<std::uint32_t> ListingOrder::of(const TextList& names) const
             slots[slot] = listed + 1;
     }
 
-    std::vector<std::uint32_t> atListed(hashes.size(), none);
+    PageVector<std::uint32_t> atListed(hashes.size(), none);
     std::vector<std::uint32_t> unlisted;
     for (std::uint32_t position = 0; position < names.size(); ++position) {
         const std::uint32_t found = slots[slotOf(hashOf(names[position]))];
@@ -56,9 +56,9 @@ std::vector<std::uint32_t> ListingOrder::of(const TextList& names) const
         else
             unlisted.push_back(position);
     }
-    std::vector<std::uint32_t>().swap(slots);
+    PageVector<std::uint32_t>().swap(slots);
 
-    std::vector<std::uint32_t> order;
+    PageVector<std::uint32_t> order;
     order.reserve(names.size());
     bool ownOrder = true;
     for (const std::uint32_t position : atListed) {

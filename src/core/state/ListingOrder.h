@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/PageVector.h"
 #include "core/text/TextList.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     // The positions of `names` in the order the folder listed them, the names it did not list
     // after those, in their own order. Empty where that is their own order, or nothing was
     // recorded.
-    std::vector<std::uint32_t> of(const TextList& names) const;
+    PageVector<std::uint32_t> of(const TextList& names) const;
 
 private:
     std::shared_ptr<const std::vector<std::uint32_t>> m_hashes;

@@ -19,6 +19,8 @@
 #include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 namespace quorvane {
 namespace {
@@ -1062,6 +1064,133 @@ TEST(ListedOrderFailures, AreReportedAtTheirEntries)
     EXPECT_EQ(report[3].error, denied);
     EXPECT_EQ(report[3].oldName, u"d.jpg");
     EXPECT_EQ(report[3].newName, u"n4.jpg");
+}
+
+// A long list: the order is decided beside the first renames, which go in list order meanwhile.
+class LongListedOrder : public testing::Test {
+protected:
+    static constexpr std::size_t count = 4500; // beyond what is decided before the renames
+
+    // Files "<stem><number>.jpg" for the numbers given, made (and so listed) shuffled.
+    void addShuffled(const std::u16string& stem, std::size_t from)
+    {
+        std::vector<std::size_t> numbers(count);
+        for (std::size_t i = 0; i < count; ++i)
+            numbers[i] = from + i;
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+        for (const std::size_t number : numbers) {
+            const std::string digits = std::to_string(number);
+            fs.addFile(u"/f", stem + std::u16string(digits.begin(), digits.end()) + u".jpg");
+        }
+        listed = fs.names(u"/f");
+    }
+    std::vector<std::u16string> calls() const
+    {
+        std::vector<std::u16string> names;
+        for (const auto& call : fs.renameCalls)
+            names.push_back(SplitPath(call.first).second);
+        return names;
+    }
+
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    std::vector<std::u16string> listed;
+};
+
+// Wherever the two orders meet, each file is renamed once: a head of the list in its order,
+// then the rest in the folder's.
+TEST_F(LongListedOrder, RenamesEachFileOnceTheListsHeadFirstThenTheFoldersOrder)
+{
+    addShuffled(u"a", 1);
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    SetNewNameText(state, u"n");
+    const RenameState before = state;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    const std::vector<std::u16string> made = calls();
+    ASSERT_EQ(made.size(), count);
+    std::size_t head = 0;
+    while (head < count && made[head] == before.OldPathList.name(head))
+        ++head;
+    const std::set<std::u16string> renamedFirst(made.begin(), made.begin() + head);
+    std::vector<std::u16string> rest;
+    for (const std::u16string& name : listed) {
+        if (renamedFirst.count(name) == 0)
+            rest.push_back(name);
+    }
+    EXPECT_TRUE(std::equal(made.begin() + head, made.end(), rest.begin(), rest.end()))
+        << "after the list's first " << head << " entries";
+    ASSERT_EQ(report.size(), count);
+    const std::vector<std::u16string> after = fs.names(u"/f");
+    const std::set<std::u16string> present(after.begin(), after.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(report[i].outcome, RenameOutcome::Renamed) << i;
+        EXPECT_EQ(report[i].oldName, before.OldPathList.name(i)) << i;
+        EXPECT_EQ(report[i].newName, PromisedName(before, i)) << i;
+        EXPECT_EQ(present.count(PromisedName(before, i)), 1u) << i;
+    }
+}
+
+// New names that are other entries' old names: every rename in list order, each outcome as
+// that order gives it.
+TEST_F(LongListedOrder, KeepsTheListOrderWhereNewNamesMeetOldOnes)
+{
+    addShuffled(u"n", 2); // n2.jpg … n4501.jpg, to be n1.jpg … n4500.jpg in name order
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    SetNewNameText(state, u"n");
+    const RenameState before = state;
+
+    const RenameReport report = RunRename(state, fs, desktop);
+
+    std::vector<std::u16string> inList;
+    std::set<std::u16string> present(listed.begin(), listed.end());
+    std::vector<RenameOutcome> expected;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string oldName(before.OldPathList.name(i));
+        const std::u16string newName = PromisedName(before, i);
+        inList.push_back(oldName);
+        const bool free = present.count(newName) == 0;
+        expected.push_back(free ? RenameOutcome::Renamed : RenameOutcome::Failed);
+        if (free) {
+            present.erase(oldName);
+            present.insert(newName);
+        }
+    }
+    EXPECT_EQ(calls(), inList);
+    ASSERT_EQ(report.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(report[i].outcome, expected[i]) << i;
+    const std::vector<std::u16string> after = fs.names(u"/f");
+    EXPECT_EQ(std::set<std::u16string>(after.begin(), after.end()), present);
+}
+
+// Stopped while the rest waits its turn: the renames made are those reported, no other.
+TEST_F(LongListedOrder, StoppedReportsExactlyTheRenamesMade)
+{
+    addShuffled(u"a", 1);
+    ManualClock clock;
+    fs.setRenameDelay(clock, std::chrono::milliseconds(60)); // an ask after every rename
+    RecordingProgress progress;
+    progress.pace = &clock;
+    progress.stopAt = 2000;
+    RenameState state = LoadedAndChosen(fs, u"/f");
+    SetNewNameText(state, u"n");
+    const RenameState before = state;
+
+    const RenameReport report = RunRename(state, fs, desktop, &progress);
+
+    EXPECT_EQ(calls().size(), 2000u);
+    EXPECT_EQ(report.count(RenameOutcome::Renamed), 2000u);
+    EXPECT_EQ(report.count(RenameOutcome::NotAttempted), count - 2000);
+    const std::vector<std::u16string> after = fs.names(u"/f");
+    const std::set<std::u16string> present(after.begin(), after.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool renamed = report[i].outcome == RenameOutcome::Renamed;
+        EXPECT_EQ(present.count(PromisedName(before, i)), renamed ? 1u : 0u) << i;
+        EXPECT_EQ(present.count(std::u16string(before.OldPathList.name(i))), renamed ? 0u : 1u)
+            << i;
+    }
 }
 
 } // namespace

@@ -20,6 +20,12 @@ void recordListed(ListingOrder& order, const TextList& listed)
     order.record(names, listedAt);
 }
 
+std::vector<std::uint32_t> orderOf(const ListingOrder& order, const TextList& names)
+{
+    const PageVector<std::uint32_t> positions = order.of(names);
+    return {positions.begin(), positions.end()};
+}
+
 struct ListingCase {
     const char* what;
     TextList listed;
@@ -44,7 +50,7 @@ TEST(ListingOrders, PutNamesInTheOrderTheFolderListedThem)
     for (const ListingCase& c : cases) {
         ListingOrder order;
         recordListed(order, c.listed);
-        EXPECT_EQ(order.of(c.names), c.order) << c.what;
+        EXPECT_EQ(orderOf(order, c.names), c.order) << c.what;
     }
 }
 
@@ -56,7 +62,8 @@ TEST(ListingOrders, RecordNothingUntilTold)
     const ListingOrder copy = order;
     order.clear();
     EXPECT_TRUE(order.of({u"b", u"a"}).empty());
-    EXPECT_EQ(copy.of({u"b", u"a"}), (std::vector<std::uint32_t>{1, 0})) << "a copy keeps its own";
+    EXPECT_EQ(orderOf(copy, {u"b", u"a"}), (std::vector<std::uint32_t>{1, 0}))
+        << "a copy keeps its own";
 }
 
 } // namespace
