@@ -77,86 +77,95 @@ bool NameOrderLess(std::u16string_view a, std::u16string_view b)
 
 namespace {
 
-// A name as the sort sees it: its first eight upper-cased units packed into two integers that
-// compare as the units do, and where the rest of its upper-cased units lie in one shared buffer.
-// Most comparisons end at the packed head, without touching the names themselves.
+// A name as the sort sees it: its upper-cased units written so that bytes compare as the units
+// do (a unit below 0xFF as that byte, any other as 0xFF and its two bytes), and the first 16
+// of those bytes packed into four integers, padded with 0 as a shorter name sorts first. Most
+// comparisons end there, without touching the names; names that tie over 16 bytes, rare, are
+// compared in full.
 struct SortKey {
-    std::uint64_t head[2];
-    std::uint32_t rest;   // offset of unit 8 in the buffer
-    std::uint32_t length; // units in the name
-    std::uint32_t index;  // position in the unsorted list
+    std::uint32_t head[4];
+    std::uint32_t index; // position in the unsorted list
 };
 
-constexpr std::size_t headUnits = 8;
-// From here a second thread sorts half of the names: below it, starting one costs more than
-// it saves.
+constexpr std::size_t headBytes = 16;
+// From here a second thread makes and sorts half of the keys: below it, starting one costs
+// more than it saves.
 constexpr std::size_t sortsInHalves = 1 << 16;
 
-int compareRest(const char16_t* buffer, const SortKey& a, const SortKey& b)
-{
-    const std::size_t aRest = a.length > headUnits ? a.length - headUnits : 0;
-    const std::size_t bRest = b.length > headUnits ? b.length - headUnits : 0;
-    const std::size_t common = std::min(aRest, bRest);
-    const char16_t* x = buffer + a.rest;
-    const char16_t* y = buffer + b.rest;
-    for (std::size_t i = 0; i < common; ++i) {
-        if (x[i] != y[i])
-            return x[i] < y[i] ? -1 : 1;
-    }
-    if (a.length != b.length)
-        return a.length < b.length ? -1 : 1;
-    return 0;
-}
-
-} // namespace
-
-namespace {
-
-// Where the first 16 units of every name upper-case to below 0x100, as in most folders, each
-// head holds those 16 a byte each, and the key is 20 bytes with no buffer beside it: names that
-// tie over 16 units, rare, are compared in full.
-struct NarrowKey {
-    std::uint32_t head[4];
-    std::uint32_t index;
-};
-
-constexpr std::size_t narrowUnits = 16;
-
 template <typename Names>
-bool makeNarrowKeys(const Names& names, const UpcaseTable& table, std::vector<NarrowKey>& keys)
+void makeKeys(const Names& names, const UpcaseTable& table, std::vector<SortKey>& keys,
+              std::size_t first, std::size_t last)
 {
-    const std::size_t count = names.size();
-    keys.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const std::u16string_view name = names[i];
-        const std::size_t inHead = std::min(name.size(), narrowUnits);
-        // Padded with 0 as the wide heads are.
-        std::uint32_t head[4] = {0, 0, 0, 0};
-        for (std::size_t unit = 0; unit < inHead; ++unit) {
+        std::uint8_t bytes[headBytes + 2] = {};
+        std::size_t filled = 0;
+        for (std::size_t unit = 0; unit < name.size() && filled < headBytes; ++unit) {
             const char16_t upcased = table[name[unit]];
-            if (upcased > 0xFF)
-                return false;
-            head[unit / 4] |= std::uint32_t{upcased} << (24 - 8 * (unit % 4));
+            if (upcased < 0xFF) {
+                bytes[filled++] = static_cast<std::uint8_t>(upcased);
+            } else {
+                bytes[filled++] = 0xFF;
+                bytes[filled++] = static_cast<std::uint8_t>(upcased >> 8);
+                bytes[filled++] = static_cast<std::uint8_t>(upcased & 0xFF);
+            }
         }
-        keys[i] = {{head[0], head[1], head[2], head[3]}, static_cast<std::uint32_t>(i)};
+        SortKey& key = keys[i];
+        for (std::size_t word = 0; word < 4; ++word) {
+            const std::uint8_t* b = bytes + 4 * word;
+            key.head[word] = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 |
+                             std::uint32_t{b[2]} << 8 | std::uint32_t{b[3]};
+        }
+        key.index = static_cast<std::uint32_t>(i);
     }
-    return true;
 }
 
-// The keys' indices in the order `less` gives. A large folder is sorted in two halves at once,
-// then merged: every key is unique, so the order is the same as from one sort.
-template <typename Key, typename Less>
-void sortInto(std::vector<Key>& keys, const Less& less, std::vector<std::uint32_t>& order)
+// The positions of `names` in name order, equal names in their own order. A large folder is
+// keyed and sorted in two halves at once, then merged: every key is unique, so the order is
+// the same as from one sort.
+template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& names)
 {
-    if (keys.size() < sortsInHalves) {
-        std::sort(keys.begin(), keys.end(), less);
-        for (const Key& key : keys)
-            order.push_back(key.index);
-        return;
+    const UpcaseTable& table = upcaseTable();
+    const std::size_t count = names.size();
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    if (count > UINT32_MAX) {
+        // Beyond what a key can point at, the names are compared where they lie.
+        for (std::size_t i = 0; i < count; ++i)
+            order.push_back(static_cast<std::uint32_t>(i));
+        std::stable_sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
+            return NameOrderLess(names[a], names[b]);
+        });
+        return order;
     }
-    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    const auto less = [&names, &table](const SortKey& a, const SortKey& b) {
+        for (std::size_t word = 0; word < 4; ++word) {
+            if (a.head[word] != b.head[word])
+                return a.head[word] < b.head[word];
+        }
+        const std::u16string_view x = names[a.index];
+        const std::u16string_view y = names[b.index];
+        const int order = compareUpcased(table, x, y);
+        if (order != 0)
+            return order < 0;
+        return x != y ? x < y : a.index < b.index;
+    };
+    std::vector<SortKey> keys(count);
+    if (count < sortsInHalves) {
+        makeKeys(names, table, keys, 0, count);
+        std::sort(keys.begin(), keys.end(), less);
+        for (const SortKey& key : keys)
+            order.push_back(key.index);
+        return order;
+    }
+    const std::size_t half = count / 2;
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(half);
     {
-        std::jthread other([&] { std::sort(middle, keys.end(), less); });
+        std::jthread other([&] {
+            makeKeys(names, table, keys, half, count);
+            std::sort(middle, keys.end(), less);
+        });
+        makeKeys(names, table, keys, 0, half);
         std::sort(keys.begin(), middle, less);
     }
     auto a = keys.begin();
@@ -167,99 +176,6 @@ void sortInto(std::vector<Key>& keys, const Less& less, std::vector<std::uint32_
         order.push_back(a->index);
     for (; b != keys.end(); ++b)
         order.push_back(b->index);
-}
-
-// The positions of `names` in name order: keys packed once, then sorted.
-template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& names)
-{
-    const UpcaseTable& table = upcaseTable();
-    const std::size_t count = names.size();
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
-    // Beyond what a key can point at, the names are compared where they lie.
-    const auto byComparison = [&] {
-        for (std::size_t i = 0; i < count; ++i)
-            order.push_back(static_cast<std::uint32_t>(i));
-        std::stable_sort(order.begin(), order.end(), [&names](std::uint32_t a, std::uint32_t b) {
-            return NameOrderLess(names[a], names[b]);
-        });
-        return std::move(order);
-    };
-    if (count > UINT32_MAX)
-        return byComparison();
-    // Equal names keep their order.
-    const auto tie = [&names, &table](std::uint32_t a, std::uint32_t b) {
-        const std::u16string_view x = names[a];
-        const std::u16string_view y = names[b];
-        const int order = compareUpcased(table, x, y);
-        if (order != 0)
-            return order < 0;
-        return x != y ? x < y : a < b;
-    };
-
-    {
-        std::vector<NarrowKey> keys;
-        if (makeNarrowKeys(names, table, keys)) {
-            sortInto(
-                keys,
-                [&tie](const NarrowKey& a, const NarrowKey& b) {
-                    for (std::size_t word = 0; word < 4; ++word) {
-                        if (a.head[word] != b.head[word])
-                            return a.head[word] < b.head[word];
-                    }
-                    return tie(a.index, b.index);
-                },
-                order);
-            return order;
-        }
-    }
-
-    std::size_t restUnits = 0;
-    for (const std::u16string_view name : names)
-        restUnits += name.size() > headUnits ? name.size() - headUnits : 0;
-    if (restUnits > UINT32_MAX)
-        return byComparison();
-
-    // Written through pointers: no size check a unit.
-    std::u16string buffer(restUnits, u'\0');
-    char16_t* restEnd = buffer.data();
-    std::vector<SortKey> keys(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string_view name = names[i];
-        const std::size_t size = name.size();
-        const char16_t* units = name.data();
-        SortKey& key = keys[i];
-        // A name shorter than the head is padded with 0, below every unit, as a shorter name
-        // sorts before a longer one; a real 0 unit ties with the padding and the rest decides.
-        std::uint64_t head[2] = {0, 0};
-        const std::size_t inHead = std::min(size, headUnits);
-        for (std::size_t unit = 0; unit < inHead; ++unit)
-            head[unit / 4] |= std::uint64_t{table[units[unit]]} << (48 - 16 * (unit % 4));
-        key.head[0] = head[0];
-        key.head[1] = head[1];
-        key.rest = static_cast<std::uint32_t>(restEnd - buffer.data());
-        key.length = static_cast<std::uint32_t>(size);
-        key.index = static_cast<std::uint32_t>(i);
-        for (std::size_t unit = headUnits; unit < size; ++unit)
-            *restEnd++ = table[units[unit]];
-    }
-
-    const char16_t* rest = buffer.data();
-    sortInto(
-        keys,
-        [rest, &names](const SortKey& a, const SortKey& b) {
-            if (a.head[0] != b.head[0])
-                return a.head[0] < b.head[0];
-            if (a.head[1] != b.head[1])
-                return a.head[1] < b.head[1];
-            const int order = compareRest(rest, a, b);
-            if (order != 0)
-                return order < 0;
-            const std::u16string_view x = names[a.index];
-            const std::u16string_view y = names[b.index];
-            return x != y ? x < y : a.index < b.index; // equal names keep their order
-        },
-        order);
     return order;
 }
 

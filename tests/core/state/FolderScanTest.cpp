@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, NameOrder,
                                          OrderCase{u"α", u"Β"},   // Greek upper-cases too
                                          OrderCase{u"Ё", u"я"})); // Cyrillic as well
 
-// Names that upper-case within Latin-1 are sorted by keys of their own: differences before, at
-// and after the eighth and the sixteenth unit, names shorter and longer than that, and
-// case-only differences, in each kind of set.
+// The sort compares keys of each name's first 16 bytes, a unit a byte below 0xFF and three bytes
+// from there: differences before, at and after the sixteenth byte (a three-byte unit split by
+// it too), names shorter and longer than that, and case-only differences, in each kind of set.
 TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
 {
     const std::vector<std::u16string> latin{u"IMG_0001.jpg",
@@ -97,7 +97,9 @@ TEST(NameOrder, SortingAgreesWithTheComparisonWhereverNamesDiffer)
                                             u"ß"};
     std::vector<std::u16string> wide = latin;
     for (const std::u16string_view name :
-         {u"\uffff", u"😀.png", u"照片_000001.jpeg", u"Ÿ", u"ΣΣΣΣΣΣΣΣσ"})
+         {u"\uffff", u"😀.png", u"照片_000001.jpeg", u"Ÿ", u"ΣΣΣΣΣΣΣΣσ", u"ĀĀĀĀĀ", u"ĀĀĀĀĀa",
+          u"ĀĀĀĀĀb", u"ĀĀĀĀĀĀ", u"ĀĀĀĀĀĂ", u"āāāāāā", u"ĀĀĀĀĀĀa", u"Āa", u"ǿz", u"þ", u"照", u"照a",
+          u"a照"})
         wide.emplace_back(name);
     std::vector<std::u16string> upcasedBeyond = latin;
     upcasedBeyond.emplace_back(u"ÿ"); // Latin-1, but its upper case is not
