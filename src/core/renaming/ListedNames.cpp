@@ -140,10 +140,9 @@ ListedNames::ListedNames(const RenameState& state, const TextList& oldNames,
     : m_state(state), m_oldNames(oldNames), m_newNames(newNames),
       m_stretchCount((newNames.size() + stretchEntries - 1) / stretchEntries)
 {
-    // Room made on this thread: what the worker takes from the allocator stays in an arena of
-    // its own, which the process keeps.
+    // Room for names of a typical length, so that the worker seldom asks for more.
     for (NameStretch& stretch : m_stretches)
-        stretch.reserve(stretchEntries, stretchEntries * 2 * 24);
+        stretch.reserve(stretchEntries, stretchEntries * 2 * 32);
     m_thread = std::jthread([this](std::stop_token stop) { work(stop); });
 }
 

@@ -36,9 +36,10 @@ public:
     std::u16string_view newName(std::size_t k) const;
 
 private:
-    std::u16string m_names;
-    std::vector<std::uint32_t> m_ends; // two an entry: where its old name ends, its new name
-    std::vector<std::uint32_t> m_positions;
+    // From the system, as the helper's own growth would be: no holes left among the lists.
+    std::basic_string<char16_t, std::char_traits<char16_t>, PageAllocator<char16_t>> m_names;
+    PageVector<std::uint32_t> m_ends; // two an entry: where its old name ends, its new name
+    PageVector<std::uint32_t> m_positions;
 };
 
 // Works out, on a thread of its own and beside the renames, whether they may go in the order

@@ -15,7 +15,7 @@ namespace quorvane {
 // made on a helper thread would stay beside every list made later on the main thread.
 template <typename T> struct PageAllocator {
     using value_type = T;
-    static constexpr std::size_t fromBytes = std::size_t{1} << 20;
+    static constexpr std::size_t fromBytes = std::size_t{1} << 16;
 
     PageAllocator() = default;
     template <typename U> PageAllocator(const PageAllocator<U>&) {}
