@@ -1,5 +1,7 @@
 #include "core/state/NameOrder.h"
 
+#include "core/state/PageVector.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -120,6 +122,52 @@ void makeKeys(const Names& names, const UpcaseTable& table, std::vector<SortKey>
     }
 }
 
+std::uint8_t byteOf(const SortKey& key, std::size_t depth)
+{
+    return static_cast<std::uint8_t>(key.head[depth / 4] >> (24 - 8 * (depth % 4)));
+}
+
+// Sorts the keys in `from` by their head bytes from `depth` on, a byte at a time, into `to`
+// (`into` says which of the two the result must land in; the other is the spare). Each pass
+// spreads the keys by one byte into the other buffer, and the buckets are sorted from there; a
+// byte every key shares costs a count and no pass. Few keys, or keys whose heads tie throughout,
+// are left to `less`.
+template <typename Less>
+void radixSort(SortKey* keys, SortKey* spare, bool intoSpare, std::size_t count, std::size_t depth,
+               const Less& less)
+{
+    constexpr std::size_t fewKeys = 256;
+    std::size_t starts[257];
+    while (true) {
+        if (count < fewKeys || depth == headBytes) {
+            std::sort(keys, keys + count, less);
+            if (intoSpare)
+                std::copy(keys, keys + count, spare);
+            return;
+        }
+        std::fill(starts, starts + 257, 0);
+        for (std::size_t i = 0; i < count; ++i)
+            ++starts[byteOf(keys[i], depth) + 1];
+        if (std::find(starts + 1, starts + 257, count) == starts + 257)
+            break;
+        ++depth;
+    }
+    for (std::size_t b = 1; b < 257; ++b)
+        starts[b] += starts[b - 1];
+    std::size_t next[256];
+    std::copy(starts, starts + 256, next);
+    for (std::size_t i = 0; i < count; ++i)
+        spare[next[byteOf(keys[i], depth)]++] = keys[i];
+    // The keys are in the spare now: each bucket sorts from there, back where it must end.
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::size_t size = starts[b + 1] - starts[b];
+        if (size == 1 && !intoSpare)
+            keys[starts[b]] = spare[starts[b]];
+        else if (size > 1)
+            radixSort(spare + starts[b], keys + starts[b], !intoSpare, size, depth + 1, less);
+    }
+}
+
 // The positions of `names` in name order, equal names in their own order. A large folder is
 // keyed and sorted in two halves at once, then merged: every key is unique, so the order is
 // the same as from one sort.
@@ -151,9 +199,11 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
         return x != y ? x < y : a.index < b.index;
     };
     std::vector<SortKey> keys(count);
+    // Straight from the system and back: the next lists are not made beside it.
+    PageVector<SortKey> spare(count);
     if (count < sortsInHalves) {
         makeKeys(names, table, keys, 0, count);
-        std::sort(keys.begin(), keys.end(), less);
+        radixSort(keys.data(), spare.data(), false, count, 0, less);
         for (const SortKey& key : keys)
             order.push_back(key.index);
         return order;
@@ -163,10 +213,10 @@ template <typename Names> std::vector<std::uint32_t> nameOrderOf(const Names& na
     {
         std::jthread other([&] {
             makeKeys(names, table, keys, half, count);
-            std::sort(middle, keys.end(), less);
+            radixSort(keys.data() + half, spare.data() + half, false, count - half, 0, less);
         });
         makeKeys(names, table, keys, 0, half);
-        std::sort(keys.begin(), middle, less);
+        radixSort(keys.data(), spare.data(), false, half, 0, less);
     }
     auto a = keys.begin();
     auto b = middle;
