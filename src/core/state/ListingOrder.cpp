@@ -21,17 +21,36 @@ constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
 void ListingOrder::record(const TextList& names, const std::vector<std::uint32_t>& listedAt)
 {
-    auto hashes = std::make_shared<std::vector<std::uint32_t>>(names.size(), 0);
-    for (std::size_t k = 0; k < names.size() && k < listedAt.size(); ++k)
-        hashes->at(listedAt[k]) = hashOf(names[k]);
-    m_hashes = std::move(hashes);
+    auto listing = std::make_shared<Listing>();
+    listing->hashes.assign(names.size(), 0);
+    listing->positions.assign(names.size(), none);
+    bool everyPlace = listedAt.size() == names.size();
+    for (std::size_t k = 0; k < names.size() && k < listedAt.size(); ++k) {
+        listing->hashes.at(listedAt[k]) = hashOf(names[k]);
+        everyPlace = everyPlace && listing->positions[listedAt[k]] == none;
+        listing->positions[listedAt[k]] = static_cast<std::uint32_t>(k);
+    }
+    if (everyPlace)
+        listing->names = names.blocksSeen();
+    else
+        std::vector<std::uint32_t>().swap(listing->positions);
+    m_listing = std::move(listing);
 }
 
 PageVector<std::uint32_t> ListingOrder::of(const TextList& names) const
 {
-    if (!m_hashes || names.size() < 2 || names.size() >= none || m_hashes->size() >= none)
+    if (!m_listing || names.size() < 2 || names.size() >= none || m_listing->hashes.size() >= none)
         return {};
-    const std::vector<std::uint32_t>& hashes = *m_hashes;
+    if (names.size() == m_listing->positions.size() && names.readsBlocks(m_listing->names)) {
+        const std::vector<std::uint32_t>& positions = m_listing->positions;
+        bool ownOrder = true;
+        for (std::size_t listed = 0; listed < positions.size() && ownOrder; ++listed)
+            ownOrder = positions[listed] == listed;
+        if (ownOrder)
+            return {};
+        return PageVector<std::uint32_t>(positions.begin(), positions.end());
+    }
+    const std::vector<std::uint32_t>& hashes = m_listing->hashes;
     // Open addressing, each slot a place in the listing plus one, half the slots left empty.
     const std::size_t mask = std::bit_ceil(hashes.size() * 2 + 1) - 1;
     PageVector<std::uint32_t> slots(mask + 1, 0);

@@ -100,6 +100,13 @@ public:
     {
         return m_blocks == other.m_blocks && m_blocks != nullptr;
     }
+    // The blocks, to be known again later without keeping them: no other list may be told
+    // from this one while it lives. A list alone on its blocks changes them in place.
+    std::weak_ptr<const void> blocksSeen() const { return m_blocks; }
+    bool readsBlocks(const std::weak_ptr<const void>& seen) const
+    {
+        return m_blocks != nullptr && !seen.owner_before(m_blocks) && !m_blocks.owner_before(seen);
+    }
 
     // For reads out of order at scale: asks the processor for entry `position`'s end, and a
     // few entries later for its units (which reads that end), so that both are at hand by the

@@ -1,5 +1,6 @@
 #include "core/state/ListingOrder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
@@ -52,6 +53,34 @@ TEST(ListingOrders, PutNamesInTheOrderTheFolderListedThem)
         recordListed(order, c.listed);
         EXPECT_EQ(orderOf(order, c.names), c.order) << c.what;
     }
+}
+
+// The recorded list itself, read through a copy (the files all chosen), takes its order from the
+// record; any other list, equal or not, from the names' hashes. Both give the same order.
+TEST(ListingOrders, KnowTheRecordedListAgain)
+{
+    // Listed c, a, d, b.
+    const TextList sorted{u"a", u"b", u"c", u"d"};
+    const std::vector<std::uint32_t> listedAt{1, 3, 0, 2};
+    ListingOrder order;
+    order.record(sorted, listedAt);
+    const std::vector<std::uint32_t> expected{2, 0, 3, 1};
+
+    const TextList chosen = sorted;
+    EXPECT_EQ(orderOf(order, chosen), expected) << "the recorded list";
+    EXPECT_EQ(orderOf(order, TextList{u"a", u"b", u"c", u"d"}), expected) << "an equal list";
+    EXPECT_EQ(orderOf(order, TextList{u"a", u"b", u"c"}), (std::vector<std::uint32_t>{2, 0, 1}))
+        << "a part of it";
+
+    // Changed in place, the list is still known by its blocks: the order is then only a hint,
+    // but every position comes once.
+    TextList alone{u"a", u"b", u"c", u"d"};
+    ListingOrder ofAlone;
+    ofAlone.record(alone, listedAt);
+    alone.swapWithNext(0);
+    std::vector<std::uint32_t> hint = orderOf(ofAlone, alone);
+    std::sort(hint.begin(), hint.end());
+    EXPECT_EQ(hint, (std::vector<std::uint32_t>{0, 1, 2, 3}));
 }
 
 TEST(ListingOrders, RecordNothingUntilTold)
