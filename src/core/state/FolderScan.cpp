@@ -6,6 +6,7 @@
 #include "core/text/NarrowTextList.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace quorvane {
@@ -61,10 +62,20 @@ FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder, cons
     return fileSystem.folderNaming(folder, {}, {});
 }
 
-// The names in `order`, those in `names` given back. Where every unit fits in a byte, as in
+void stop(std::jthread& thread)
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+// From here the listing is recorded on a thread of its own, beside the copy into name order.
+constexpr std::size_t recordedBeside = 1 << 16;
+
+// The names in `order`, those in `names` given back once `reader`, which reads them too, is
+// done. Where every unit fits in a byte, as in
 // most folders, the names are first packed a byte a unit and their own room given back, so
 // that the folder's names are never held twice in full.
-TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order)
+TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order, std::jthread& reader)
 {
     const std::size_t count = names.size();
     const std::size_t units = names.units();
@@ -72,17 +83,31 @@ TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order)
     NarrowTextList narrow;
     // Below this the two copies are small, and a pass for the packing costs more than it saves.
     constexpr std::size_t packedFrom = 1 << 16;
+    // Read out of order: each entry's end, then its text, is asked for a few entries ahead.
+    constexpr std::size_t ahead = 16;
     if (count < packedFrom || !narrow.pack(names)) {
         sorted.reserve(count, units);
-        for (const std::uint32_t from : order)
-            sorted.push_back(names[from]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 2 * ahead < count)
+                names.prefetchEnd(order[i + 2 * ahead]);
+            if (i + ahead < count)
+                names.prefetchUnits(order[i + ahead]);
+            sorted.push_back(names[order[i]]);
+        }
+        stop(reader);
         names.release();
         return sorted;
     }
+    stop(reader);
     names.release();
     sorted.reserve(count, units);
-    sorted.appendEach(
-        count, [&](std::size_t i, std::u16string& text) { narrow.appendTo(order[i], text); });
+    sorted.appendEach(count, [&](std::size_t i, std::u16string& text) {
+        if (i + 2 * ahead < count)
+            narrow.prefetchEnd(order[i + 2 * ahead]);
+        if (i + ahead < count)
+            narrow.prefetchBytes(order[i + ahead]);
+        narrow.appendTo(order[i], text);
+    });
     return sorted;
 }
 
@@ -129,10 +154,18 @@ std::error_code ScanFolder(RenameState& state, FileSystem& fileSystem, Progress*
     listing = FolderListing();
     const std::vector<std::uint32_t> listedAt = NameOrderOf(names);
     GiveBackFreedMemory(listedAt.size()); // the sort's keys
-    const TextList sorted = inOrder(names, listedAt);
+    // Recorded once the sort's keys are gone, from the names as listed; both that and the copy
+    // into name order only read them.
+    ListingOrder listed;
+    std::jthread recording;
+    if (names.size() >= recordedBeside)
+        recording = std::jthread([&] { listed.record(names, listedAt); });
+    else
+        listed.record(names, listedAt);
+    const TextList sorted = inOrder(names, listedAt, recording);
     GiveBackFreedMemory(listedAt.size()); // the listing
-    // Recorded once the sort's keys are gone, from the sorted names.
-    state.ListedOrder.record(sorted, listedAt);
+    listed.recognise(sorted);
+    state.ListedOrder = std::move(listed);
     state.CandidateList.append(sorted);
     return error;
 }

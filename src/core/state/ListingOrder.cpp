@@ -19,21 +19,22 @@ constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
-void ListingOrder::record(const TextList& names, const std::vector<std::uint32_t>& listedAt)
+void ListingOrder::record(const TextList& listed, const std::vector<std::uint32_t>& byName)
 {
     auto listing = std::make_shared<Listing>();
-    listing->hashes.assign(names.size(), 0);
-    listing->positions.assign(names.size(), none);
-    bool everyPlace = listedAt.size() == names.size();
-    for (std::size_t k = 0; k < names.size() && k < listedAt.size(); ++k) {
-        listing->hashes.at(listedAt[k]) = hashOf(names[k]);
-        everyPlace = everyPlace && listing->positions[listedAt[k]] == none;
-        listing->positions[listedAt[k]] = static_cast<std::uint32_t>(k);
+    const std::size_t count = listed.size();
+    listing->hashes.resize(count);
+    for (std::size_t place = 0; place < count; ++place)
+        listing->hashes[place] = hashOf(listed[place]);
+    listing->byNamePlace.assign(count, none);
+    bool eachOnce = byName.size() == count;
+    for (std::size_t k = 0; k < byName.size() && eachOnce; ++k) {
+        eachOnce = byName[k] < count && listing->byNamePlace[byName[k]] == none;
+        if (eachOnce)
+            listing->byNamePlace[byName[k]] = static_cast<std::uint32_t>(k);
     }
-    if (everyPlace)
-        listing->names = names.blocksSeen();
-    else
-        std::vector<std::uint32_t>().swap(listing->positions);
+    if (!eachOnce)
+        PageVector<std::uint32_t>().swap(listing->byNamePlace);
     m_listing = std::move(listing);
 }
 
@@ -41,8 +42,8 @@ PageVector<std::uint32_t> ListingOrder::of(const TextList& names) const
 {
     if (!m_listing || names.size() < 2 || names.size() >= none || m_listing->hashes.size() >= none)
         return {};
-    if (names.size() == m_listing->positions.size() && names.readsBlocks(m_listing->names)) {
-        const std::vector<std::uint32_t>& positions = m_listing->positions;
+    if (names.size() == m_listing->byNamePlace.size() && names.readsBlocks(m_sorted)) {
+        const PageVector<std::uint32_t>& positions = m_listing->byNamePlace;
         bool ownOrder = true;
         for (std::size_t listed = 0; listed < positions.size() && ownOrder; ++listed)
             ownOrder = positions[listed] == listed;
@@ -50,7 +51,7 @@ PageVector<std::uint32_t> ListingOrder::of(const TextList& names) const
             return {};
         return PageVector<std::uint32_t>(positions.begin(), positions.end());
     }
-    const std::vector<std::uint32_t>& hashes = m_listing->hashes;
+    const PageVector<std::uint32_t>& hashes = m_listing->hashes;
     // Open addressing, each slot a place in the listing plus one, half the slots left empty.
     const std::size_t mask = std::bit_ceil(hashes.size() * 2 + 1) - 1;
     PageVector<std::uint32_t> slots(mask + 1, 0);

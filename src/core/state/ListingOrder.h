@@ -15,9 +15,16 @@ namespace quorvane {
 // than one of them renamed later.
 class ListingOrder {
 public:
-    // The folder's names, in any order: names[k] was listed listedAt[k]-th.
-    void record(const TextList& names, const std::vector<std::uint32_t>& listedAt);
-    void clear() { m_listing.reset(); }
+    // The folder's names as it listed them, and their order by name: listed[byName[k]] is the
+    // k-th name in name order. It only reads them, and may be called on another thread.
+    void record(const TextList& listed, const std::vector<std::uint32_t>& byName);
+    // The recorded names in name order, as a list that later lists may still share.
+    void recognise(const TextList& sorted) { m_sorted = sorted.blocksSeen(); }
+    void clear()
+    {
+        m_listing.reset();
+        m_sorted.reset();
+    }
 
     // The positions of `names` in the order the folder listed them, the names it did not list
     // after those, in their own order. Empty where that is their own order, or nothing was
@@ -26,15 +33,15 @@ public:
 
 private:
     struct Listing {
-        std::vector<std::uint32_t> hashes; // by place in the listing
-        // The list recorded, known again while it lasts, and where each name it listed lies
-        // in it: a list that still reads its blocks is most often that list unchanged (the
-        // files all chosen, in name order), and its order is then at hand. A list changed in
-        // place gets a wrong order, which costs time and no outcome.
-        std::weak_ptr<const void> names;
-        std::vector<std::uint32_t> positions; // by place in the listing
+        PageVector<std::uint32_t> hashes; // by place in the listing
+        // Where each name listed lies in name order, when each lies once: a list that still
+        // reads the blocks of the list recognised is most often that list unchanged (the files
+        // all chosen, in name order), and its order is then at hand. A list changed in place
+        // gets a wrong order, which costs time and no outcome.
+        PageVector<std::uint32_t> byNamePlace; // by place in the listing
     };
     std::shared_ptr<const Listing> m_listing;
+    std::weak_ptr<const void> m_sorted;
 };
 
 } // namespace quorvane

@@ -23,8 +23,21 @@ public:
     std::u16string operator[](std::size_t position) const;
     // Entry `position` appended to `text`.
     void appendTo(std::size_t position, std::u16string& text) const;
+    // For reads out of order at scale, as TextList's.
+    void prefetchEnd(std::size_t position) const { prefetch(m_ends.data() + position); }
+    void prefetchBytes(std::size_t position) const
+    {
+        prefetch(m_bytes.data() + (position == 0 ? 0 : m_ends[position - 1]));
+    }
 
 private:
+    static void prefetch([[maybe_unused]] const void* address)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(address);
+#endif
+    }
+
     std::string m_bytes;
     std::vector<std::uint32_t> m_ends;
 };

@@ -144,6 +144,36 @@ TEST(NameOrder, ALargeFolderKeepsTheComparisonsOrder)
     }
 }
 
+// A large folder is recorded on a thread of its own beside the copy into name order: the order
+// of its listing is the same whether the list asking is the one scanned or an equal one.
+TEST(FolderScan, RecordsTheOrderALargeFolderListedItsFilesIn)
+{
+    FakeFileSystem fs;
+    std::vector<std::u16string> listed;
+    std::mt19937 random(11);
+    for (std::size_t i = 0; i < 70000; ++i) {
+        const std::string digits = std::to_string(random()) + "_" + std::to_string(i);
+        listed.push_back(u"f" + std::u16string(digits.begin(), digits.end()) + u".jpg");
+        fs.addFile(u"/d", listed.back());
+    }
+    RenameState state;
+    state.FolderPath = u"/d";
+    ScanFolder(state, fs);
+    ASSERT_EQ(state.CandidateList.size(), listed.size());
+
+    std::vector<std::u16string> expected;
+    for (const std::uint32_t position : state.ListedOrder.of(state.CandidateList))
+        expected.emplace_back(state.CandidateList[position]);
+    EXPECT_EQ(expected, listed) << "the list scanned";
+    TextList equal;
+    for (const std::u16string_view name : state.CandidateList)
+        equal.push_back(name);
+    std::vector<std::u16string> found;
+    for (const std::uint32_t position : state.ListedOrder.of(equal))
+        found.emplace_back(equal[position]);
+    EXPECT_EQ(found, listed) << "an equal list";
+}
+
 TEST(FolderScan, AppendsAfterWhatTheCandidateListHoldsWithoutSortingIt)
 {
     FakeFileSystem fs;

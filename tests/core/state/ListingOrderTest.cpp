@@ -8,17 +8,13 @@
 namespace quorvane {
 namespace {
 
-// The listing recorded as the scan gives it, in another order than the folder's: here last to
-// first.
+// The listing recorded as the scan gives it, with its names' order by name (here any order).
 void recordListed(ListingOrder& order, const TextList& listed)
 {
-    TextList names;
-    std::vector<std::uint32_t> listedAt;
-    for (std::size_t k = listed.size(); k-- > 0;) {
-        names.push_back(listed[k]);
-        listedAt.push_back(static_cast<std::uint32_t>(k));
-    }
-    order.record(names, listedAt);
+    std::vector<std::uint32_t> byName;
+    for (std::size_t k = listed.size(); k-- > 0;)
+        byName.push_back(static_cast<std::uint32_t>(k));
+    order.record(listed, byName);
 }
 
 std::vector<std::uint32_t> orderOf(const ListingOrder& order, const TextList& names)
@@ -59,11 +55,12 @@ TEST(ListingOrders, PutNamesInTheOrderTheFolderListedThem)
 // record; any other list, equal or not, from the names' hashes. Both give the same order.
 TEST(ListingOrders, KnowTheRecordedListAgain)
 {
-    // Listed c, a, d, b.
+    const TextList listed{u"c", u"a", u"d", u"b"};
     const TextList sorted{u"a", u"b", u"c", u"d"};
-    const std::vector<std::uint32_t> listedAt{1, 3, 0, 2};
+    const std::vector<std::uint32_t> byName{1, 3, 0, 2};
     ListingOrder order;
-    order.record(sorted, listedAt);
+    order.record(listed, byName);
+    order.recognise(sorted);
     const std::vector<std::uint32_t> expected{2, 0, 3, 1};
 
     const TextList chosen = sorted;
@@ -76,7 +73,8 @@ TEST(ListingOrders, KnowTheRecordedListAgain)
     // but every position comes once.
     TextList alone{u"a", u"b", u"c", u"d"};
     ListingOrder ofAlone;
-    ofAlone.record(alone, listedAt);
+    ofAlone.record(listed, byName);
+    ofAlone.recognise(alone);
     alone.swapWithNext(0);
     std::vector<std::uint32_t> hint = orderOf(ofAlone, alone);
     std::sort(hint.begin(), hint.end());
