@@ -176,9 +176,13 @@ void ListedNames::done()
 
 void ListedNames::work(std::stop_token stop)
 {
+    // The check's table goes before the order is made: the two are never held at once.
+    if (OutcomesDependOnOrder(m_state, m_oldNames, m_newNames) || stop.stop_requested()) {
+        decide(Verdict::ListOrder);
+        return;
+    }
     const PageVector<std::uint32_t> order = m_state.ListedOrder.of(m_oldNames);
-    if (order.empty() || stop.stop_requested() ||
-        OutcomesDependOnOrder(m_state, m_oldNames, m_newNames)) {
+    if (order.empty()) {
         decide(Verdict::ListOrder);
         return;
     }
