@@ -621,9 +621,33 @@ void NativeFileSystem::endRenames()
     m_tag.clear();
 }
 
+namespace {
+
+// A plain name of ASCII units short enough for any folder, as most names are, written out as
+// its bytes in one pass: the checks and the conversion of the general way, at once. False for
+// any other name, which then goes the general way.
+bool asciiPlainName(std::u16string_view name, std::string& bytes)
+{
+    if (name.empty() || name.size() > LongestName || name == u"." || name == u"..")
+        return false;
+    bytes.resize(name.size());
+    char* out = bytes.data();
+    for (const char16_t unit : name) {
+        if (unit >= 0x80 || unit == u'/' || unit == u'\0')
+            return false;
+        *out++ = static_cast<char>(unit);
+    }
+    return true;
+}
+
+} // namespace
+
 std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
                                                  std::u16string_view from, std::u16string_view to)
 {
+    if (m_folderHandle >= 0 && folder == m_folder && asciiPlainName(from, m_fromBytes) &&
+        asciiPlainName(to, m_toBytes))
+        return Renamer(m_folderHandle, m_habits, m_tag).rename(m_fromBytes, m_toBytes);
     // Anything but two plain names in the open folder goes by its full paths.
     if (m_folderHandle < 0 || folder != m_folder || !isPlainName(from) || !isPlainName(to))
         return FileSystem::renameInFolder(folder, from, to);

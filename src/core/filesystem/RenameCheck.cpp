@@ -7,9 +7,6 @@ namespace quorvane {
 
 namespace {
 
-// The longest name, in the units the platform counts (bytes on POSIX, UTF-16 units on Windows).
-constexpr std::size_t longestName = 255;
-
 #ifdef _WIN32
 // The port hands the system every path in its "\\?\" form, which holds 32,767 units, the
 // prefix ("\\?\UNC\" at most) included.
@@ -98,7 +95,7 @@ std::error_code CheckRenameIn(std::u16string_view folder, std::size_t fromPathLe
 #ifdef _WIN32
     if (const std::error_code refused = CheckWindowsName(name))
         return refused;
-    if (name.size() > longestName || folder.size() + 1 + name.size() > longestPath ||
+    if (name.size() > LongestName || folder.size() + 1 + name.size() > longestPath ||
         fromPathLength > longestPath)
         return std::make_error_code(std::errc::filename_too_long);
 #else
@@ -107,7 +104,7 @@ std::error_code CheckRenameIn(std::u16string_view folder, std::size_t fromPathLe
     const std::optional<std::size_t> bytes = NativeByteCount(name);
     if (!bytes)
         return std::make_error_code(std::errc::illegal_byte_sequence);
-    if (*bytes > longestName)
+    if (*bytes > LongestName)
         return std::make_error_code(std::errc::filename_too_long);
 #endif
     return {};

@@ -7,6 +7,9 @@
 
 namespace quorvane {
 
+// The longest name, in the units the platform counts (bytes on POSIX, UTF-16 units on Windows).
+constexpr std::size_t LongestName = 255;
+
 // What the platform's file system refuses in a rename before any call is made: a new name it
 // cannot hold, or a name or path that is too long. The native port refuses exactly these, so a
 // plan made with this check foretells what the run will report.
