@@ -1,28 +1,25 @@
 #include "core/text/NarrowTextList.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 bool NarrowTextList::pack(const TextList& list)
 {
     std::string().swap(m_bytes);
     std::vector<std::uint32_t>().swap(m_ends);
-    // One look first, so that a list with a wider unit costs no room.
+    // The units and the ends as the list keeps them, each in one run: the ends in bytes are
+    // the ends in units. One look first, so that a list with a wider unit costs no room.
+    const std::u16string_view units = list.allUnits();
     char16_t all = 0;
-    for (const std::u16string_view text : list) {
-        for (const char16_t unit : text)
-            all |= unit;
-    }
+    for (const char16_t unit : units)
+        all |= unit;
     if (all > 0xFF)
         return false;
-    // Written through pointers: no size check a unit.
-    m_bytes.resize(list.units());
-    m_ends.resize(list.size());
-    char* out = m_bytes.data();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        for (const char16_t unit : list[i])
-            *out++ = static_cast<char>(unit);
-        m_ends[i] = static_cast<std::uint32_t>(out - m_bytes.data());
-    }
+    m_bytes.resize(units.size());
+    std::transform(units.begin(), units.end(), m_bytes.begin(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    m_ends.assign(list.ends().begin(), list.ends().end());
     return true;
 }
 

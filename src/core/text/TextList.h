@@ -46,6 +46,9 @@ public:
         return std::u16string_view(m_text + start, m_ends[position] - start);
     }
     std::u16string_view front() const { return (*this)[0]; }
+    // Every entry's units one after the other, and where each entry ends in them.
+    std::u16string_view allUnits() const { return std::u16string_view(m_text, units()); }
+    std::span<const std::uint32_t> ends() const { return std::span(m_ends, m_size); }
     std::u16string_view back() const { return (*this)[size() - 1]; }
 
     void reserve(std::size_t entries, std::size_t units);
