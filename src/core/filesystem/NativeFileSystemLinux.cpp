@@ -491,7 +491,7 @@ std::error_code NativeFileSystem::listFolderNames(const std::u16string& folder,
 {
     std::u16string name; // one buffer for every name: nothing kept per entry but its text
     return readFolder(folder, progress, [&](const char* bytes, EntryKind kind, bool hidden) {
-        name = TextFromNativeBytes(bytes);
+        TextFromNativeBytes(bytes, name);
         listing.add(name, kind, hidden);
     });
 }

@@ -89,6 +89,14 @@ char16_t* decodeNative(const unsigned char* s, std::size_t size, char16_t* out)
 
 } // namespace
 
+void TextFromNativeBytes(std::string_view bytes, std::u16string& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (text.size() < bytes.size())
+        text.resize(bytes.size());
+    text.resize(static_cast<std::size_t>(decodeNative(s, bytes.size(), text.data()) - text.data()));
+}
+
 std::u16string TextFromNativeBytes(std::string_view bytes)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -11,6 +11,8 @@ namespace quorvane {
 // valid UTF-8 becomes the lone surrogate U+DC80 + byte, so that any name survives the round
 // trip and can still be renamed.
 std::u16string TextFromNativeBytes(std::string_view bytes);
+// The same into `text`, whose room is kept: for many names, one after the other.
+void TextFromNativeBytes(std::string_view bytes, std::u16string& text);
 
 // The way back. Fails (returns false) only for text that no name on disk can hold: a lone
 // surrogate outside U+DC80..U+DCFF.
