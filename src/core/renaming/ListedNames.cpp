@@ -143,7 +143,23 @@ ListedNames::ListedNames(const RenameState& state, const TextList& oldNames,
     // Room for names of a typical length, so that the worker seldom asks for more.
     for (NameStretch& stretch : m_stretches)
         stretch.reserve(stretchEntries, stretchEntries * 2 * 32);
-    m_thread = std::jthread([this](std::stop_token stop) { work(stop); });
+    m_thread = std::thread([this] { work(); });
+}
+
+ListedNames::~ListedNames()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+bool ListedNames::stopping() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopping;
 }
 
 ListedNames::Verdict ListedNames::verdict() const
@@ -174,10 +190,10 @@ void ListedNames::done()
     m_changed.notify_all();
 }
 
-void ListedNames::work(std::stop_token stop)
+void ListedNames::work()
 {
     // The check's table goes before the order is made: the two are never held at once.
-    if (OutcomesDependOnOrder(m_state, m_oldNames, m_newNames) || stop.stop_requested()) {
+    if (OutcomesDependOnOrder(m_state, m_oldNames, m_newNames) || stopping()) {
         decide(Verdict::ListOrder);
         return;
     }
@@ -190,7 +206,8 @@ void ListedNames::work(std::stop_token stop)
     for (std::size_t made = 0; made < m_stretchCount; ++made) {
         {
             std::unique_lock lock(m_mutex);
-            if (!m_changed.wait(lock, stop, [&] { return made - m_taken < slots; }))
+            m_changed.wait(lock, [&] { return m_stopping || made - m_taken < slots; });
+            if (m_stopping)
                 return;
         }
         const std::size_t first = made * stretchEntries;

@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -51,6 +50,7 @@ public:
     static constexpr std::size_t stretchEntries = 512;
 
     ListedNames(const RenameState& state, const TextList& oldNames, const TextList& newNames);
+    ~ListedNames();
     ListedNames(const ListedNames&) = delete;
     ListedNames& operator=(const ListedNames&) = delete;
 
@@ -61,7 +61,8 @@ public:
     void done();
 
 private:
-    void work(std::stop_token stop);
+    void work();
+    bool stopping() const;
     void decide(Verdict verdict);
 
     static constexpr std::size_t slots = 4;
@@ -71,11 +72,14 @@ private:
     const std::size_t m_stretchCount;
     NameStretch m_stretches[slots];
     mutable std::mutex m_mutex;
-    std::condition_variable_any m_changed;
+    // A flag of its own, not the thread's stop token: waits on a stop token hung with MinGW's
+    // threads.
+    std::condition_variable m_changed;
+    bool m_stopping = false;
     std::atomic<Verdict> m_verdict{Verdict::Pending};
     std::size_t m_made = 0;  // stretches copied
     std::size_t m_taken = 0; // stretches given back
-    std::jthread m_thread;   // last: it starts once the rest is ready, and stops first
+    std::thread m_thread;    // last: it starts once the rest is ready
 };
 
 } // namespace quorvane
