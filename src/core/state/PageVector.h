@@ -34,10 +34,10 @@ template <typename T> struct PageAllocator {
 #endif
         return static_cast<T*>(::operator new(bytes));
     }
-    void deallocate(T* block, std::size_t count)
+    void deallocate(T* block, [[maybe_unused]] std::size_t count)
     {
-        const std::size_t bytes = count * sizeof(T);
 #ifdef __GLIBC__
+        const std::size_t bytes = count * sizeof(T);
         if (bytes >= fromBytes) {
             ::munmap(block, bytes);
             return;
