@@ -645,11 +645,11 @@ bool asciiPlainName(std::u16string_view name, std::string& bytes)
 std::error_code NativeFileSystem::renameInFolder(const std::u16string& folder,
                                                  std::u16string_view from, std::u16string_view to)
 {
-    if (m_folderHandle >= 0 && folder == m_folder && asciiPlainName(from, m_fromBytes) &&
-        asciiPlainName(to, m_toBytes))
+    const bool inOpenFolder = m_folderHandle >= 0 && folder == m_folder;
+    if (inOpenFolder && asciiPlainName(from, m_fromBytes) && asciiPlainName(to, m_toBytes))
         return Renamer(m_folderHandle, m_habits, m_tag).rename(m_fromBytes, m_toBytes);
     // Anything but two plain names in the open folder goes by its full paths.
-    if (m_folderHandle < 0 || folder != m_folder || !isPlainName(from) || !isPlainName(to))
+    if (!inOpenFolder || !isPlainName(from) || !isPlainName(to))
         return FileSystem::renameInFolder(folder, from, to);
     if (const std::error_code refused = CheckRenameIn(folder, folder.size() + 1 + from.size(), to))
         return refused;

@@ -98,17 +98,9 @@ void NameStretch::gather(const TextList& oldNames, const TextList& newNames,
     m_names.clear();
     m_ends.clear();
     m_positions.clear();
-    constexpr std::size_t ahead = 16;
-    const std::size_t count = order.size();
     for (std::size_t i = first; i < last; ++i) {
-        if (i + 2 * ahead < count) {
-            oldNames.prefetchEnd(order[i + 2 * ahead]);
-            newNames.prefetchEnd(order[i + 2 * ahead]);
-        }
-        if (i + ahead < count) {
-            oldNames.prefetchUnits(order[i + ahead]);
-            newNames.prefetchUnits(order[i + ahead]);
-        }
+        PrefetchAhead(oldNames, order, i);
+        PrefetchAhead(newNames, order, i);
         m_names.append(oldNames[order[i]]);
         m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
         m_names.append(newNames[order[i]]);

@@ -62,7 +62,7 @@ FolderNaming namingOf(FileSystem& fileSystem, const std::u16string& folder, cons
     return fileSystem.folderNaming(folder, {}, {});
 }
 
-void stop(std::jthread& thread)
+void finish(std::jthread& thread)
 {
     if (thread.joinable())
         thread.join();
@@ -72,9 +72,9 @@ void stop(std::jthread& thread)
 constexpr std::size_t recordedBeside = 1 << 16;
 
 // The names in `order`, those in `names` given back once `reader`, which reads them too, is
-// done. Where every unit fits in a byte, as in
-// most folders, the names are first packed a byte a unit and their own room given back, so
-// that the folder's names are never held twice in full.
+// done. Where every unit fits in a byte, as in most folders, the names are first packed a byte
+// a unit and their own room given back, so that the folder's names are never held twice in
+// full. Read out of order, each entry is asked for a few entries ahead.
 TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order, std::jthread& reader)
 {
     const std::size_t count = names.size();
@@ -83,29 +83,21 @@ TextList inOrder(TextList& names, const std::vector<std::uint32_t>& order, std::
     NarrowTextList narrow;
     // Below this the two copies are small, and a pass for the packing costs more than it saves.
     constexpr std::size_t packedFrom = 1 << 16;
-    // Read out of order: each entry's end, then its text, is asked for a few entries ahead.
-    constexpr std::size_t ahead = 16;
     if (count < packedFrom || !narrow.pack(names)) {
         sorted.reserve(count, units);
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + 2 * ahead < count)
-                names.prefetchEnd(order[i + 2 * ahead]);
-            if (i + ahead < count)
-                names.prefetchUnits(order[i + ahead]);
+            PrefetchAhead(names, order, i);
             sorted.push_back(names[order[i]]);
         }
-        stop(reader);
+        finish(reader);
         names.release();
         return sorted;
     }
-    stop(reader);
+    finish(reader);
     names.release();
     sorted.reserve(count, units);
     sorted.appendEach(count, [&](std::size_t i, std::u16string& text) {
-        if (i + 2 * ahead < count)
-            narrow.prefetchEnd(order[i + 2 * ahead]);
-        if (i + ahead < count)
-            narrow.prefetchBytes(order[i + ahead]);
+        PrefetchAhead(narrow, order, i);
         narrow.appendTo(order[i], text);
     });
     return sorted;

@@ -25,7 +25,7 @@ public:
     void appendTo(std::size_t position, std::u16string& text) const;
     // For reads out of order at scale, as TextList's.
     void prefetchEnd(std::size_t position) const { prefetch(m_ends.data() + position); }
-    void prefetchBytes(std::size_t position) const
+    void prefetchUnits(std::size_t position) const
     {
         prefetch(m_bytes.data() + (position == 0 ? 0 : m_ends[position - 1]));
     }

@@ -46,10 +46,10 @@ public:
         return std::u16string_view(m_text + start, m_ends[position] - start);
     }
     std::u16string_view front() const { return (*this)[0]; }
+    std::u16string_view back() const { return (*this)[size() - 1]; }
     // Every entry's units one after the other, and where each entry ends in them.
     std::u16string_view allUnits() const { return std::u16string_view(m_text, units()); }
     std::span<const std::uint32_t> ends() const { return std::span(m_ends, m_size); }
-    std::u16string_view back() const { return (*this)[size() - 1]; }
 
     void reserve(std::size_t entries, std::size_t units);
     void push_back(std::u16string_view entry)
@@ -174,5 +174,17 @@ private:
     const std::uint32_t* m_ends = nullptr;
     std::size_t m_size = 0;
 };
+
+// For a walk of `list` in `order`, at step i: asks for the entries a few steps on, their ends
+// first and their units once the ends are at hand. Any list with prefetchEnd and prefetchUnits.
+template <typename List, typename Order>
+void PrefetchAhead(const List& list, const Order& order, std::size_t i)
+{
+    constexpr std::size_t ahead = 16;
+    if (i + 2 * ahead < order.size())
+        list.prefetchEnd(order[i + 2 * ahead]);
+    if (i + ahead < order.size())
+        list.prefetchUnits(order[i + ahead]);
+}
 
 } // namespace quorvane
