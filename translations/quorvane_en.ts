@@ -98,6 +98,10 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <translation>Taken %1</translation>
     </message>
     <message>
+        <source>(取自文件名)</source>
+        <translation>(from the file name)</translation>
+    </message>
+    <message>
         <source>修改于 %1</source>
         <translation>Modified %1</translation>
     </message>

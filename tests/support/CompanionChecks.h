@@ -29,14 +29,14 @@ inline EntryList Paths(const PathList& list)
     return paths;
 }
 
-// The companions are parallel to the chosen list; while shots share numbers, the shot
+// The companions are parallel to the chosen list; while a shot's files share a name, the shot
 // companions group the files as they are found afresh.
 inline void ExpectParallel(const RenameState& state)
 {
     ASSERT_EQ(state.OldPathList.size(), state.ChosenList.size());
     ASSERT_EQ(state.ExtensionList.size(), state.ChosenList.size());
     ASSERT_EQ(state.BaseList.size(), state.ChosenList.size());
-    if (!state.ShareShotNumbers) {
+    if (!KeepsShots(state)) {
         ASSERT_TRUE(state.ShotList.empty());
         return;
     }

@@ -45,6 +45,10 @@ public:
         return WallClockTime(std::chrono::duration_cast<std::chrono::microseconds>(
             moment.time_since_epoch() + zone));
     }
+    Moment onComputerClock(WallClockTime wallClock) override
+    {
+        return Moment(wallClock.time_since_epoch() - zone);
+    }
 };
 
 } // namespace quorvane

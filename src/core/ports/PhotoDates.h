@@ -19,6 +19,10 @@ public:
 
     // A moment as the computer's wall clock shows it, to show a file's modification time.
     virtual WallClockTime onLocalWallClock(FileTime moment) = 0;
+
+    // The moment at which the computer's wall clock shows `wallClock`, as its zone's rules
+    // (summer time included) place it: for times that name no zone.
+    virtual Moment onComputerClock(WallClockTime wallClock) = 0;
 };
 
 } // namespace quorvane

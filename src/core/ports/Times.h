@@ -18,6 +18,10 @@ using WallClockTime = std::chrono::local_time<std::chrono::microseconds>;
 // How far a wall clock runs ahead of UTC (negative: behind it).
 using ZoneOffset = std::chrono::minutes;
 
+// Where a time taken was found: in the file's own metadata, or in its name (chat apps and
+// screenshots keep it only there).
+enum class TimeSource { Metadata, FileName };
+
 // When a photo or clip was taken: the moment, which orders files shot in different zones; the
 // wall clock where it was taken, which people read; and that clock's offset where the file tells
 // it.
@@ -25,6 +29,7 @@ struct TimeTaken {
     Moment moment;
     WallClockTime wallClock;
     std::optional<ZoneOffset> zone;
+    TimeSource source = TimeSource::Metadata;
     friend bool operator==(const TimeTaken&, const TimeTaken&) = default;
 };
 

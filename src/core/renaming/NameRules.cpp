@@ -33,11 +33,14 @@ void appendNumber(std::u16string& text, std::size_t number, int width)
     text.append(first, end);
 }
 
-// What follows the number: a sidecar's file's extension, then the entry's own.
-void appendTail(std::u16string& text, const RenameState& state, std::size_t position)
+// What follows the number: a sidecar's file's extension where the shot's files share a name
+// (`format`'s, or with none given the state's), then the entry's own.
+void appendTail(std::u16string& text, const RenameState& state, std::size_t position,
+                const NumberFormat* format = nullptr)
 {
     // Most lists hold no sidecar of another chosen file.
-    if (state.SidecarInfixList.units() != 0)
+    if (state.SidecarInfixList.units() != 0 &&
+        (format == nullptr || state.ShareShotNumbers || format->kind == NumberingKind::TimeTaken))
         text.append(entryAt(state.SidecarInfixList, position));
     text.append(entryAt(state.ExtensionList, position));
 }
@@ -57,7 +60,7 @@ void appendPrefixName(std::u16string& text, const RenameState& state, std::size_
         text.append(entryAt(state.StampList, position));
     else
         appendNumber(text, format.start + ordinal, format.digits);
-    appendTail(text, state, position);
+    appendTail(text, state, position, &format);
 }
 
 void appendPrefixName(std::u16string& text, const RenameState& state, std::size_t position,
@@ -152,7 +155,10 @@ void SetNumberFormat(RenameState& state, NumberFormat format)
     format.digits = std::clamp(format.digits, 1, NumberFormat::mostDigits);
     if (format == state.Numbering)
         return;
+    const bool shotsBefore = KeepsShots(state);
     state.Numbering = format;
+    if (KeepsShots(state) != shotsBefore)
+        DeriveShots(state);
     PreviewAfterMove(state);
 }
 

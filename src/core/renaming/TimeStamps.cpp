@@ -1,16 +1,18 @@
 #include "core/renaming/TimeStamps.h"
 
 #include "core/state/ProgressGate.h"
+#include "core/state/TimeInName.h"
 
 #include <charconv>
 #include <vector>
 
 namespace quorvane {
 
-FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates)
+FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
+                        int latestYear)
 {
     FileStamp stamp;
-    if (const std::optional<TimeTaken> taken = dates.timeTaken(path)) {
+    if (const std::optional<TimeTaken> taken = ReadTimeTaken(path, dates, latestYear)) {
         stamp.known = true;
         stamp.taken = true;
         stamp.moment = taken->moment;
@@ -44,9 +46,10 @@ bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
     if (missing.empty())
         return true;
     ProgressGate gate(progress, LongWork::ReadDates, missing.size());
+    const int latestYear = LatestNameYear(dates);
     for (std::size_t done = 0; done < missing.size(); ++done) {
         const std::size_t i = missing[done];
-        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates);
+        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, latestYear);
         stamp.text = written(stamp);
         state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)), std::move(stamp));
         if (!gate.keepGoing(done + 1))
@@ -96,8 +99,8 @@ void DeriveStamps(RenameState& state)
         stamps[i] = &held->second;
     }
 
-    // With shared numbers a shot is one unit: one stamp, one repeat count.
-    const bool shared = state.ShareShotNumbers && state.ShotList.size() == count;
+    // A shot is one unit: one stamp, one repeat count.
+    const bool shared = state.ShotList.size() == count;
     std::vector<const FileStamp*> ofShot;
     if (shared) {
         ofShot.assign(count, nullptr);

@@ -4,6 +4,7 @@
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 #include "core/state/Shots.h"
+#include "core/state/TimeInName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,11 +25,11 @@ struct FileTimes {
 };
 
 FileTimes readTimes(FileSystem& files, PhotoDates& dates, ChosenOrder order,
-                    const std::u16string& path)
+                    const std::u16string& path, int latestYear)
 {
     FileTimes times;
     if (order == ChosenOrder::DateTaken)
-        times.taken = dates.timeTaken(path);
+        times.taken = ReadTimeTaken(path, dates, latestYear);
     if (!times.taken) {
         if (const std::optional<FileTime> modified = files.modificationTime(path))
             times.modified = floor<microseconds>(*modified);
@@ -72,8 +73,9 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
     times.reserve(count);
     {
         ProgressGate gate(progress, LongWork::ReadDates, count);
+        const int latestYear = LatestNameYear(dates);
         for (std::size_t i = 0; i < count; ++i) {
-            times.push_back(readTimes(files, dates, order, state.OldPathList[i]));
+            times.push_back(readTimes(files, dates, order, state.OldPathList[i], latestYear));
             if (!gate.keepGoing(i + 1))
                 return false;
         }
@@ -126,7 +128,8 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
                 placedBy->push_back(std::nullopt);
             } else if (place.taken) {
                 const TimeTaken& taken = *times[place.placedBy].taken;
-                placedBy->push_back(PlacedBy{PlacedBy::Kind::Taken, taken.wallClock, taken.zone});
+                placedBy->push_back(
+                    PlacedBy{PlacedBy::Kind::Taken, taken.wallClock, taken.zone, taken.source});
             } else {
                 placedBy->push_back(PlacedBy{PlacedBy::Kind::Modified,
                                              dates.onLocalWallClock(FileTime(*place.moment)),

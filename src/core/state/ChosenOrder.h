@@ -11,18 +11,21 @@ namespace quorvane {
 
 // The orders the chosen files can be put in, by what the files are on disk.
 enum class ChosenOrder {
-    DateTaken, // when the photo or clip was taken; else when the file was last modified
+    DateTaken, // when the photo or clip was taken (its metadata, else its name); else when the
+               // file was last modified
     Modified,  // when the file was last modified
     Name,      // as the folder's names are listed
 };
 
 // The time that gave a chosen entry its place: when its shot was taken, or last modified, on the
-// wall clock where that happened, with the zone where the file tells it.
+// wall clock where that happened, with the zone where the file tells it and where a time taken
+// was found.
 struct PlacedBy {
     enum class Kind { Taken, Modified };
     Kind kind = Kind::Modified;
     WallClockTime wallClock;
     std::optional<ZoneOffset> zone;
+    TimeSource source = TimeSource::Metadata;
     friend bool operator==(const PlacedBy&, const PlacedBy&) = default;
 };
 

@@ -97,11 +97,16 @@ void RederiveCompanions(RenameState& state)
     DeriveShots(state);
 }
 
+bool KeepsShots(const RenameState& state)
+{
+    return state.ShareShotNumbers || state.Numbering.kind == NumberingKind::TimeTaken;
+}
+
 void DeriveShots(RenameState& state)
 {
     state.ShotList.clear();
     state.SidecarInfixList.clear();
-    if (!state.ShareShotNumbers || state.OldPathList.size() != state.ChosenList.size())
+    if (!KeepsShots(state) || state.OldPathList.size() != state.ChosenList.size())
         return;
     const TextList& names = state.OldPathList.names();
     Shots shots = FindShots(names, state.Naming.comparesFolded());

@@ -145,7 +145,8 @@ struct RenameState {
     NumberFormat Numbering;
     // Whether the files of one shot share one running number, each keeping its extension.
     bool ShareShotNumbers = false;
-    // Companions kept only while ShareShotNumbers is on: for each chosen position its shot,
+    // Companions kept only while a shot's files share a name (KeepsShots): for each chosen
+    // position its shot,
     // numbered 0, 1, … in the order the shots first appear in the list, and for a sidecar named
     // after another chosen file's whole name, the part of that file's new name after the number,
     // which the sidecar's new name keeps in front of its own extension (".JPG" for IMG_1.JPG.xmp).
@@ -176,7 +177,10 @@ void DeriveOldPaths(RenameState& state);
 void DeriveExtensions(RenameState& state); // appends: callers empty ExtensionList first
 void DeriveBases(RenameState& state);
 void RederiveCompanions(RenameState& state);
-// The shot companions from OldPathList, or none while ShareShotNumbers is off.
+// Whether the files of one shot share a name: with shared numbers, and always by the time
+// taken, since a RAW and its JPEG must keep one name for photo software to pair them.
+bool KeepsShots(const RenameState& state);
+// The shot companions from OldPathList, or none unless KeepsShots.
 void DeriveShots(RenameState& state);
 // After the chosen entries changed places: the shots numbered again in the list's order.
 void RenumberShots(RenameState& state);

@@ -34,7 +34,7 @@ WallClockTime localWallClock(sys_time<microseconds> moment)
 
 // The moment at which the computer's clock shows `wallClock`, as its zone's rules (summer time
 // included) place it.
-Moment onComputerClock(WallClockTime wallClock)
+Moment placedOnComputerClock(WallClockTime wallClock)
 {
     const auto day = floor<days>(wallClock);
     const year_month_day calendarDay{day};
@@ -70,7 +70,7 @@ std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
     if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
         const Moment moment = reading->zone
                                   ? Moment{reading->wallClock.time_since_epoch() - *reading->zone}
-                                  : onComputerClock(reading->wallClock);
+                                  : placedOnComputerClock(reading->wallClock);
         return TimeTaken{moment, reading->wallClock, reading->zone};
     }
     const Moment moment = std::get<sys_seconds>(*date);
@@ -80,6 +80,11 @@ std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
 WallClockTime ExifPhotoDates::onLocalWallClock(FileTime moment)
 {
     return localWallClock(floor<microseconds>(moment));
+}
+
+Moment ExifPhotoDates::onComputerClock(WallClockTime wallClock)
+{
+    return placedOnComputerClock(wallClock);
 }
 
 } // namespace quorvane

@@ -11,6 +11,7 @@ class ExifPhotoDates final : public PhotoDates {
 public:
     std::optional<TimeTaken> timeTaken(const std::u16string& path) override;
     WallClockTime onLocalWallClock(FileTime moment) override;
+    Moment onComputerClock(WallClockTime wallClock) override;
 };
 
 } // namespace quorvane

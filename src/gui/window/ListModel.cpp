@@ -82,6 +82,8 @@ QString PlacedByText(const PlacedBy& placed)
                     .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
                     .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
     }
+    if (placed.kind == PlacedBy::Kind::Taken && placed.source == TimeSource::FileName)
+        text += QLatin1Char(' ') + QCoreApplication::translate("ListModel", "(取自文件名)");
     return text;
 }
 

@@ -17,7 +17,8 @@ namespace quorvane {
 // The time that placed each chosen file in the last sort by time, by the file's name.
 using Placements = std::unordered_map<std::u16string, PlacedBy, TextHash, std::equal_to<>>;
 
-// "拍摄于 2024-05-01 18:10:00 (UTC+09:00)", or "修改于 2024-07-20 10:00:00".
+// "拍摄于 2024-05-01 18:10:00 (UTC+09:00)", "拍摄于 2024-05-01 18:15:00 (取自文件名)", or
+// "修改于 2024-07-20 10:00:00".
 QString PlacedByText(const PlacedBy& placed);
 
 // One list of RenameState as the view sees it, in the list's colour, each entry's whole text

@@ -4,6 +4,7 @@
 #include "core/renaming/RenameRun.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
+#include "core/state/TimeInName.h"
 #include "gui/window/AccessibleNames.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/ButtonKeys.h"
@@ -289,8 +290,10 @@ bool MainWindow::numbersByTime() const
 void MainWindow::keepStampsCurrent(bool preview)
 {
     changeListsAcrossDialogs([this, preview] {
-        if (!readStamps(m_state.Numbering.timeFormat))
+        if (!readStamps(m_state.Numbering.timeFormat)) {
             m_state.Numbering.kind = NumberingKind::Sequence;
+            DeriveShots(m_state);
+        }
         if (preview)
             PreviewAfterMove(m_state);
         else
@@ -589,10 +592,10 @@ void MainWindow::chooseNumberFormat()
             firstTime.emplace();
             if (!m_state.OldPathList.empty()) {
                 const auto held = m_state.Stamps.find(m_state.OldPathList.name(0));
-                *firstTime =
-                    held != m_state.Stamps.end()
-                        ? held->second
-                        : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates);
+                *firstTime = held != m_state.Stamps.end()
+                                 ? held->second
+                                 : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates,
+                                                 LatestNameYear(m_photoDates));
             }
             if (!firstTime->known) // an example all the same
                 firstTime->wallClock =

@@ -89,7 +89,10 @@ std::u16string awkwardName(Random& random, const std::vector<std::u16string>& ma
     if (oneIn(random, 4)) { // the files of one shot: a raw and its JPEG, a clip, sidecars
         static const std::u16string kinds[] = {u".JPG", u".NEF",     u".MOV", u".AAE",
                                                u".xmp", u".JPG.xmp", u".jpg", u""};
-        return u"IMG_" + n + kinds[below(random, std::size(kinds))];
+        // Bases that carry times, so that stamps come from names too, some in one second.
+        static const std::u16string bases[] = {u"IMG_", u"IMG_20240501_12000",
+                                               u"mmexport171455760000"};
+        return bases[below(random, std::size(bases))] + n + kinds[below(random, std::size(kinds))];
     }
     switch (below(random, posixNames ? 14 : 12)) {
     case 0:

@@ -53,6 +53,16 @@ struct StampCase {
 
 class Stamps : public testing::TestWithParam<StampCase> {};
 
+// A pair, a sidecar without a date, a sidecar of a whole name, two shots in one second.
+const std::vector<File> shots = {{u"P1.CR2", wallClock(16, 0, 1), {}, {}},
+                                 {u"P1.JPG", wallClock(16, 0), {}, {}},
+                                 {u"P1.xmp", {}, {}, 1},
+                                 {u"P2.JPG", wallClock(16, 0), {}, {}},
+                                 {u"P2.JPG.xmp", {}, {}, 3}};
+const EntryList shotsStamped = {u"day_20240501_160000.CR2", u"day_20240501_160000.JPG",
+                                u"day_20240501_160000.xmp", u"day_20240501_160000-2.JPG",
+                                u"day_20240501_160000-2.JPG.xmp"};
+
 TEST_P(Stamps, NameEachFileByItsTimeOnTheClockWhereItWasTaken)
 {
     const StampCase& test = GetParam();
@@ -93,24 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
              {u"note.txt", {}, {}, 2}},
             false,
             {u"day_20240501_173000.HEIC", u"day_20240501_161000.mp4", u"day_20240501_100000.txt"}},
-        StampCase{"equal stamps take -2, -3 in list order",
+        StampCase{"equal stamps of different shots take -2, -3 in list order",
                   {{u"P1.CR2", wallClock(16, 0), {}, {}},
                    {u"a.jpg", wallClock(9, 0), {}, {}},
                    {u"P1.JPG", wallClock(16, 0), {}, {}},
-                   {u"b.jpg", wallClock(16, 0), {}, {}}},
+                   {u"b.jpg", wallClock(16, 0), {}, {}},
+                   {u"c.jpg", wallClock(16, 0), {}, {}}},
                   false,
                   {u"day_20240501_160000.CR2", u"day_20240501_090000.jpg",
-                   u"day_20240501_160000-2.JPG", u"day_20240501_160000-3.jpg"}},
-        StampCase{"shared: a shot takes its earliest time taken, and repeats count shots",
-                  {{u"P1.CR2", wallClock(16, 0, 1), {}, {}},
-                   {u"P1.JPG", wallClock(16, 0), {}, {}},
-                   {u"P1.xmp", {}, {}, 1},
-                   {u"P2.JPG", wallClock(16, 0), {}, {}},
-                   {u"P2.JPG.xmp", {}, {}, 3}},
-                  true,
-                  {u"day_20240501_160000.CR2", u"day_20240501_160000.JPG",
-                   u"day_20240501_160000.xmp", u"day_20240501_160000-2.JPG",
-                   u"day_20240501_160000-2.JPG.xmp"}},
+                   u"day_20240501_160000.JPG", u"day_20240501_160000-2.jpg",
+                   u"day_20240501_160000-3.jpg"}},
+        // A shot's files share its earliest time taken, whether numbers are shared or not.
+        StampCase{"a shot takes its earliest time taken, and repeats count shots", shots, false,
+                  shotsStamped},
+        StampCase{"shared: the same", shots, true, shotsStamped},
+        // Here is UTC+8. Without metadata, the name tells: a wall clock here, WeChat's instant
+        // (1714557600000 ms, 10:00 UTC) on this clock, a Pixel's UTC; metadata wins over a name.
+        StampCase{"times from names where the metadata has none",
+                  {{u"IMG_20240501_093000.jpg", {}, {}, 23},
+                   {u"mmexport1714557600000.jpg", {}, {}, 23},
+                   {u"PXL_20240501_013512345.jpg", {}, {}, 23},
+                   {u"IMG_20240501_120000.jpg", wallClock(16, 0), {}, 23}},
+                  false,
+                  {u"day_20240501_093000.jpg", u"day_20240501_180000.jpg",
+                   u"day_20240501_013512.jpg", u"day_20240501_160000.jpg"}},
         StampCase{"shared: a shot with no time taken takes its earliest modification",
                   {{u"n.txt", {}, {}, 5}, {u"n.md", {}, {}, 3}},
                   true,

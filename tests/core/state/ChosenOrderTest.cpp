@@ -136,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                   ChosenOrder::Modified,
                   {{u"DSC_2.JPG", 0, 5}, {u"c.jpg", 0, 3}, {u"DSC_2.NEF", 9, 1}},
                   {u"DSC_2.JPG", u"DSC_2.NEF", u"c.jpg"}},
+        // Here is UTC+8; every file without metadata was copied at 23:00 UTC. Metadata wins
+        // over a name, a name over a modification; WhatsApp's counter orders its day.
+        OrderCase{"metadata, names and modifications in one timeline",
+                  ChosenOrder::DateTaken,
+                  {{u"PXL_20240501_015000000.jpg", {}, 23 * 60},
+                   {u"a.txt", {}, 60 + 45},
+                   {u"IMG_20240501_094000.jpg", {}, 23 * 60},
+                   {u"Screenshot_20240501-093000.png", {}, 23 * 60},
+                   {u"mmexport1714526400000.jpg", {}, 23 * 60},
+                   {u"VID_20240501_120000.mp4", 9 * 60 + 10, 23 * 60},
+                   {u"IMG_20240501_090000.jpg", 9 * 60, 23 * 60},
+                   {u"IMG-20240501-WA0002.jpg", {}, 23 * 60},
+                   {u"VID-20240501-WA0001.mp4", {}, 23 * 60}},
+                  {u"VID-20240501-WA0001.mp4", u"IMG-20240501-WA0002.jpg",
+                   u"IMG_20240501_090000.jpg", u"VID_20240501_120000.mp4",
+                   u"mmexport1714526400000.jpg", u"Screenshot_20240501-093000.png",
+                   u"IMG_20240501_094000.jpg", u"a.txt", u"PXL_20240501_015000000.jpg"}},
         OrderCase{"name order ignores shots",
                   ChosenOrder::Name,
                   {{u"b.JPG", 0, 0}, {u"a.NEF", 0, 0}, {u"b.NEF", 0, 0}, {u"a.JPG", 0, 0}},
@@ -148,7 +165,8 @@ TEST(SortChosen, TellsWhatPlacedEachEntry)
     dates.zone = hours(8);
     RenameState state;
     state.FolderPath = folder;
-    state.CandidateList = {u"P2.AAE", u"P2.HEIC", u"P1.JPG", u"note.txt", u"none.bin"};
+    state.CandidateList = {u"P2.AAE",   u"P2.HEIC",  u"P1.JPG",
+                           u"note.txt", u"none.bin", u"IMG_20240501_070000.jpg"};
     for (const std::u16string_view name : state.CandidateList)
         files.addFile(folder, std::u16string(name));
     dates.setTaken(FullPath(folder, u"P2.HEIC"), wallClock(17 * 60 + 30), hours(9));
@@ -158,17 +176,20 @@ TEST(SortChosen, TellsWhatPlacedEachEntry)
 
     std::vector<std::optional<PlacedBy>> placed;
     ASSERT_TRUE(SortChosen(state, ChosenOrder::DateTaken, files, dates, nullptr, &placed));
-    ASSERT_EQ(state.ChosenList,
-              (EntryList{u"note.txt", u"P1.JPG", u"P2.AAE", u"P2.HEIC", u"none.bin"}));
+    ASSERT_EQ(state.ChosenList, (EntryList{u"IMG_20240501_070000.jpg", u"note.txt", u"P1.JPG",
+                                           u"P2.AAE", u"P2.HEIC", u"none.bin"}));
     const PlacedBy seoul{PlacedBy::Kind::Taken, wallClock(17 * 60 + 30), hours(9)};
     const std::vector<std::optional<PlacedBy>> expected = {
+        PlacedBy{PlacedBy::Kind::Taken, wallClock(7 * 60), std::nullopt, TimeSource::FileName},
         PlacedBy{PlacedBy::Kind::Modified, wallClock(8 * 60), std::nullopt},
-        PlacedBy{PlacedBy::Kind::Taken, wallClock(16 * 60), std::nullopt}, seoul, seoul,
+        PlacedBy{PlacedBy::Kind::Taken, wallClock(16 * 60), std::nullopt},
+        seoul,
+        seoul,
         std::nullopt};
     EXPECT_EQ(placed, expected);
 
     ASSERT_TRUE(SortChosen(state, ChosenOrder::Name, files, dates, nullptr, &placed));
-    EXPECT_EQ(placed, std::vector<std::optional<PlacedBy>>(5));
+    EXPECT_EQ(placed, std::vector<std::optional<PlacedBy>>(6));
 }
 
 TEST(SortChosen, SubsecondsAndTheZoneCount)

@@ -579,7 +579,8 @@ private slots:
         QCOMPARE(enabled, (QStringList{"01", "10", "10", "10", "10"}));
         QCOMPARE(okEnabled, (QStringList{"1", "1", "0", "0", "1"}));
 
-        const QStringList stamped{"day_20240501_160000.CR2", "day_20240501_160000-2.JPG",
+        // A shot's files share its stamp, whatever 同名文件共用编号 says.
+        const QStringList stamped{"day_20240501_160000.CR2", "day_20240501_160000.JPG",
                                   "day_20240501_173000.HEIC", "day_20240501_161000.mp4"};
         QCOMPARE(harness.entries("List1"), stamped);
         const std::size_t reads = harness.photoDates.reads;
@@ -590,18 +591,70 @@ private slots:
 
         harness.click("Command3");
         QCOMPARE(fileSystem.content(pathOf(u"day_20240501_160000.CR2")), std::string("P1.CR2"));
-        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_160000-2.JPG")), std::string("P1.JPG"));
+        QCOMPARE(fileSystem.content(pathOf(u"day_20240501_160000.JPG")), std::string("P1.JPG"));
         QCOMPARE(fileSystem.content(pathOf(u"day_20240501_173000.HEIC")), std::string("P2.HEI"));
         QCOMPARE(fileSystem.content(pathOf(u"day_20240501_161000.mp4")), std::string("V3.mp4"));
 
         // The renamed files keep their times, unread: typing again stamps them in the order
-        // the folder now lists them, the JPG first.
+        // the folder now lists them.
         QTest::keyClicks(harness.box("Text2"), QStringLiteral("x"));
         QTest::keyClick(harness.box("Text2"), Qt::Key_Backspace);
         QCOMPARE(harness.photoDates.reads, reads);
         QCOMPARE(harness.entries("List1"),
-                 (QStringList{"day_20240501_160000.JPG", "day_20240501_160000-2.CR2",
+                 (QStringList{"day_20240501_160000.CR2", "day_20240501_160000.JPG",
                               "day_20240501_161000.mp4", "day_20240501_173000.HEIC"}));
+    }
+
+    // A phone folder copied to the computer: where the metadata tells no time, the name does.
+    void timesFromNamesWhereTheMetadataHasNone()
+    {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        harness.photoDates.zone = hours(8); // Shanghai
+        const char16_t* const names[] = {u"IMG_20240601_094000.jpg", u"IMG_20240601_090000.jpg",
+                                         u"Screenshot_20240601-092000.png",
+                                         u"VID_20240601_093000.mp4", u"mmexport1717204200000.jpg"};
+        for (const char16_t* name : names) {
+            fileSystem.addFile(folder, name, QString::fromStdU16String(name).toStdString());
+            fileSystem.setModified(pathOf(name), sys_days(2024y / July / 21) + hours(3));
+        }
+        const local_days june1{2024y / June / 1};
+        harness.photoDates.setTaken(pathOf(u"IMG_20240601_090000.jpg"), june1 + hours(9), hours(8));
+        harness.photoDates.setTaken(pathOf(u"VID_20240601_093000.mp4"),
+                                    june1 + hours(9) + minutes(30));
+        harness.choose(folder);
+        harness.click("Command4");
+        chooseFromMenu(harness, "SortByDateTaken");
+        QCOMPARE(harness.entries("List1"),
+                 (QStringList{"IMG_20240601_090000.jpg", "mmexport1717204200000.jpg",
+                              "Screenshot_20240601-092000.png", "VID_20240601_093000.mp4",
+                              "IMG_20240601_094000.jpg"}));
+        const QAbstractItemModel* model = harness.view("List1")->model();
+        const auto tipOf = [model](int row) {
+            return model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+        };
+        QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n拍摄于 2024-06-01 09:00:00 (UTC+08:00)")),
+                 qPrintable(tipOf(0)));
+        QVERIFY2(tipOf(1).endsWith(QStringLiteral("\n拍摄于 2024-06-01 09:10:00 (取自文件名)")),
+                 qPrintable(tipOf(1)));
+
+        whenNumberFormatShows(
+            [](QDialog* dialog) {
+                dialog->findChild<QRadioButton*>("NumberByTimeTaken")->setChecked(true);
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        harness.box("Text2")->setText(QStringLiteral("六一_")); // keyClicks types ASCII only
+        harness.click("Command3");
+        for (const auto& [renamed, content] : std::map<std::u16string, std::string>{
+                 {u"六一_20240601_090000.jpg", "IMG_20240601_090000.jpg"},
+                 {u"六一_20240601_091000.jpg", "mmexport1717204200000.jpg"},
+                 {u"六一_20240601_092000.png", "Screenshot_20240601-092000.png"},
+                 {u"六一_20240601_093000.mp4", "VID_20240601_093000.mp4"},
+                 {u"六一_20240601_094000.jpg", "IMG_20240601_094000.jpg"}})
+            QCOMPARE(fileSystem.content(pathOf(renamed)), content);
     }
 
     // Reading the times of many files shows its progress; 停止 keeps the numbers by sequence.
@@ -621,6 +674,10 @@ private slots:
             WallClockTime onLocalWallClock(FileTime moment) override
             {
                 return dates.onLocalWallClock(moment);
+            }
+            Moment onComputerClock(WallClockTime wallClock) override
+            {
+                return dates.onComputerClock(wallClock);
             }
         } slow;
         FakeFileSystem fileSystem;
