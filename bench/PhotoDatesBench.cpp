@@ -6,7 +6,10 @@
 #include "core/filesystem/NativeFileSystem.h"
 #include "core/filesystem/NativeText.h"
 #include "core/renaming/TimeStamps.h"
+#include "core/state/ChosenOrder.h"
+#include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
+#include "core/state/TimeInName.h"
 #include "gui/libexif/ExifPhotoDates.h"
 #include "support/PhotoFiles.h"
 
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +304,127 @@ void cold(benchmark::State& state, const Card& (*card)())
     state.counters["reader_per_bare"] = readerSeconds / bareSeconds;
 }
 
+// Names as a phone folder holds them: chat apps', screenshots', cameras', and names that tell
+// no time at all.
+constexpr std::size_t nameCount = 100000;
+
+std::u16string phoneName(std::size_t index)
+{
+    char name[64];
+    const unsigned second = index % 60;
+    const unsigned minute = index / 60 % 60;
+    const unsigned hour = index / 3600 % 24;
+    const unsigned day = 1 + index / 86400 % 28;
+    switch (index % 6) {
+    case 0:
+        std::snprintf(name, sizeof name, "mmexport%013llu",
+                      1714557600000ULL + static_cast<unsigned long long>(index) * 1000);
+        break;
+    case 1:
+        std::snprintf(name, sizeof name,
+                      "Screenshot_2024-05-%02u-%02u-%02u-%02u-123_com.tencent.mm", day, hour,
+                      minute, second);
+        break;
+    case 2:
+        std::snprintf(name, sizeof name, "IMG_202405%02u_%02u%02u%02u", day, hour, minute, second);
+        break;
+    case 3:
+        std::snprintf(name, sizeof name, "PXL_202405%02u_%02u%02u%02u123", day, hour, minute,
+                      second);
+        break;
+    case 4:
+        std::snprintf(name, sizeof name, "IMG-202405%02u-WA%04zu", day, index % 10000);
+        break;
+    default:
+        std::snprintf(name, sizeof name, "DSC_%05zu", index % 100000);
+        break;
+    }
+    return std::u16string(name, name + std::strlen(name));
+}
+
+void parseNames(benchmark::State& state)
+{
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < nameCount; ++i)
+        names.push_back(phoneName(i));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::u16string& name : names)
+            found += TimeInName(name, 2027).has_value() ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != nameCount - nameCount / 6) {
+        state.SkipWithError("a name that tells a time gave none");
+        return;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nameCount));
+    state.counters["per_name"] = benchmark::Counter(static_cast<double>(nameCount),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+// A folder of pictures without EXIF (a JPEG's first and last marker), named as `name` says.
+std::string noExifFolder(const char* kind, std::u16string (*name)(std::size_t))
+{
+    const std::string folder = bench::Places().front().root + "/" + kind;
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < nameCount; ++i) {
+        const std::u16string text = name(i) + u".jpg";
+        std::ofstream(folder + "/" + std::string(text.begin(), text.end()), std::ios::binary)
+            << "\xFF\xD8\xFF\xD9";
+    }
+    return folder;
+}
+
+std::u16string timedName(std::size_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_202405%02zu_%02zu%02zu%02zu_%zu", 1 + index / 86400 % 28,
+                  index / 3600 % 24, index / 60 % 60, index % 60, index);
+    return std::u16string(name, name + std::strlen(name));
+}
+
+std::u16string untimedName(std::size_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "DSC_%06zu", index);
+    return std::u16string(name, name + std::strlen(name));
+}
+
+// The sort by the time taken of a folder whose times come from the names, beside the same sort
+// of one whose times come from the modification times, in turns. The time is the first's.
+void sortByNamesBesideModified(benchmark::State& state)
+{
+    static const std::string timed = noExifFolder("timed-names", timedName);
+    static const std::string untimed = noExifFolder("untimed-names", untimedName);
+    NativeFileSystem files;
+    ExifPhotoDates dates;
+    const auto sorted = [&](const std::string& folder) {
+        RenameState rename;
+        rename.FolderPath = TextFromNativeBytes(folder);
+        LoadFolder(rename, files);
+        MoveAllToChosen(rename);
+        const auto start = Clock::now();
+        SortChosen(rename, ChosenOrder::DateTaken, files, dates);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double namesSeconds = 0;
+    double modifiedSeconds = 0;
+    for (auto _ : state) {
+        const bool namesFirst = state.iterations() % 2 == 0;
+        const double modified = namesFirst ? 0 : sorted(untimed);
+        const double names = sorted(timed);
+        modifiedSeconds += namesFirst ? sorted(untimed) : modified;
+        namesSeconds += names;
+        state.SetIterationTime(names);
+    }
+    state.counters["per_file"] = benchmark::Counter(static_cast<double>(nameCount),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    state.counters["names_per_modified"] = namesSeconds / modifiedSeconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,6 +464,17 @@ int main(int argc, char** argv)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark(("NameTimes/Parse/" + std::to_string(nameCount)).c_str(),
+                                 parseNames)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(
+        ("NameTimes/SortByDateTakenBesideModified/" + std::to_string(nameCount)).c_str(),
+        sortByNamesBesideModified)
+        ->UseManualTime()
+        ->Iterations(2)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::RemoveFolder(disk.root);
