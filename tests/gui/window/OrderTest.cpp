@@ -331,7 +331,7 @@ private slots:
 
         const QAbstractItemModel* model = harness.view("List1")->model();
         const auto tipOf = [model](int row) {
-            return model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+            return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
         };
         QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n修改于 2024-05-01 10:00:00")),
                  qPrintable(tipOf(0)));
