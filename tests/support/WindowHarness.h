@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 #include <initializer_list>
@@ -25,10 +27,10 @@
 
 namespace quorvane {
 
-// What a screen reader reads of a list: each row's accessible name. Offscreen no reader is
-// attached to keep Qt's accessible list in step with a reset model, so every reading starts
-// with a fresh one, as a reader that has just attached would.
-inline QStringList ReadAloud(QAbstractItemView* list)
+// What a screen reader reads of a list: each row's accessible name (or another of its texts).
+// Offscreen no reader is attached to keep Qt's accessible list in step with a reset model, so
+// every reading starts with a fresh one, as a reader that has just attached would.
+inline QStringList ReadAloud(QAbstractItemView* list, QAccessible::Text text = QAccessible::Name)
 {
     if (QAccessibleInterface* stale = QAccessible::queryAccessibleInterface(list))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stale));
@@ -40,9 +42,53 @@ inline QStringList ReadAloud(QAbstractItemView* list)
     QStringList result;
     for (int row = 0; row < table->rowCount(); ++row) {
         QAccessibleInterface* cell = table->cellAt(row, 0);
-        result << (cell != nullptr ? cell->text(QAccessible::Name) : QStringLiteral("<none>"));
+        result << (cell != nullptr ? cell->text(text) : QStringLiteral("<none>"));
     }
     return result;
+}
+
+// A tooltip laid out as QToolTip lays it out: as rich text where Qt takes it for rich text,
+// else as plain text. It notes every resource (an image) the layout asks for, and loads none.
+class ShownTip final : public QTextDocument {
+public:
+    explicit ShownTip(const QString& tip)
+    {
+        if (Qt::mightBeRichText(tip))
+            setHtml(tip);
+        else
+            setPlainText(tip);
+        size(); // lays it out, images and all
+    }
+
+    // What the user reads.
+    QString text() const { return toPlainText(); }
+
+    // Whether every character shows in the tip's own font and colour.
+    bool unstyled() const
+    {
+        for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                if (!part.fragment().charFormat().properties().isEmpty())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QStringList asked;
+
+protected:
+    QVariant loadResource(int, const QUrl& name) override
+    {
+        asked << name.toString();
+        return {};
+    }
+};
+
+// What the user reads in a tooltip.
+inline QString TipText(const QString& tip)
+{
+    return ShownTip(tip).text();
 }
 
 // The real window with a scripted desktop, shown, with both models under watch. Its clock
@@ -145,7 +191,7 @@ public:
         return event.isAccepted();
     }
 
-    // What the hint shows when the pointer rests on a control.
+    // What the hint reads when the pointer rests on a control.
     QString hintShownOver(QWidget* widget, QPoint inside = QPoint(-1, -1))
     {
         QToolTip::showText(widget->mapToGlobal(QPoint(1, 1)), QStringLiteral("sentinel"), widget);
@@ -155,7 +201,7 @@ public:
         QApplication::sendEvent(widget, &event);
         const QString shown = QToolTip::text();
         QToolTip::hideText();
-        return shown == QStringLiteral("sentinel") ? QString() : shown;
+        return shown == QStringLiteral("sentinel") ? QString() : TipText(shown);
     }
 
     std::u16string lastLaunch() const

@@ -3,6 +3,7 @@
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
+#include "gui/window/PlainToolTip.h"
 #include "gui/window/ReadableColour.h"
 #include "gui/wording/Wording.h"
 
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <limits>
+#include <utility>
 
 namespace quorvane {
 
@@ -229,7 +231,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return foreground(row);
     case Qt::ToolTipRole:
-        return toolTip(index.row());
+        return PlainToolTip(toolTip(index.row()));
+    case Qt::AccessibleDescriptionRole: {
+        // What the tip says beyond the name, for a screen reader, without the tip's markup.
+        QString tip = toolTip(index.row());
+        return tip == shownName(row) ? QVariant() : QVariant(std::move(tip));
+    }
     case Qt::DecorationRole:
         if (const Verdict* verdict = verdictAt(index.row())) {
             if (IsFailure(*verdict))
@@ -267,7 +274,7 @@ void ListModel::planChanged()
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1),
                          {Qt::DisplayRole, Qt::ForegroundRole, Qt::DecorationRole, Qt::ToolTipRole,
-                          VerdictRole});
+                          Qt::AccessibleDescriptionRole, VerdictRole});
 }
 
 } // namespace quorvane

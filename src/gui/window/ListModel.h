@@ -22,9 +22,10 @@ using Placements = std::unordered_map<std::u16string, PlacedBy, TextHash, std::e
 QString PlacedByText(const PlacedBy& placed);
 
 // One list of RenameState as the view sees it, in the list's colour, each entry's whole text
-// as its tooltip. The model only reads the state; the window tells it when the list has
-// changed. The chosen list also shows the plan of the run: each entry under the name the run
-// gives it, a changing name in the preview colour, a mark on each entry that the run would
+// as its tooltip (never read as markup) and, where it says more than the name, as its
+// accessible description. The model only reads the state; the window tells it when the list
+// has changed. The chosen list also shows the plan of the run: each entry under the name the
+// run gives it, a changing name in the preview colour, a mark on each entry that the run would
 // fail or leave unchanged, and "old → new" with the reason in its tooltip. The colours are
 // kept readable on the list's background.
 class ListModel final : public QAbstractListModel {

@@ -1,5 +1,7 @@
 #include "gui/window/StatusBar.h"
 
+#include "gui/window/PlainToolTip.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -48,7 +50,7 @@ void StatusBar::setStatusText(const QString& statusText)
 bool StatusBar::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip)
-        setToolTip(StatusHint(text()));
+        setToolTip(PlainToolTip(StatusHint(text())));
     return QLabel::event(event);
 }
 

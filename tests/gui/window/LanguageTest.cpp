@@ -97,7 +97,7 @@ private slots:
 
         failOneRename(harness, fileSystem);
         const QAbstractItemModel* chosen = harness.view("List1")->model();
-        QCOMPARE(chosen->data(chosen->index(0, 0), Qt::ToolTipRole).toString(),
+        QCOMPARE(TipText(chosen->data(chosen->index(0, 0), Qt::ToolTipRole).toString()),
                  QStringLiteral("b.txt → b.md\nthe target file exists"));
         harness.click("Command3");
         const auto questions = harness.desktop.texts(FakeDesktop::Service::Question);

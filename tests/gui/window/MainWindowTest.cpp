@@ -156,7 +156,10 @@ struct TwoOfThreeChosen {
         chosen = harness.view("List1")->model();
     }
     QVariant verdict(int row) const { return chosen->index(row, 0).data(ListModel::VerdictRole); }
-    QString tip(int row) const { return chosen->index(row, 0).data(Qt::ToolTipRole).toString(); }
+    QString tip(int row) const
+    {
+        return TipText(chosen->index(row, 0).data(Qt::ToolTipRole).toString());
+    }
     bool marked(int row) const
     {
         return !chosen->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
@@ -760,7 +763,7 @@ private slots:
 
         auto* statusBar = harness.get("StatusBar1");
         QCOMPARE(harness.hintShownOver(statusBar), hint);
-        QCOMPARE(statusBar->toolTip(), hint);
+        QCOMPARE(TipText(statusBar->toolTip()), hint);
         QTest::mouseClick(statusBar, Qt::LeftButton);
         QCOMPARE(qs(harness.lastLaunch()), command);
     }
@@ -1044,7 +1047,7 @@ private slots:
                 else
                     QVERIFY2(colour.value<QBrush>().color() == darkRed, qPrintable(where));
                 // The tip names the file and its new name, or, with no plan, what is shown.
-                const QString tip = index.data(Qt::ToolTipRole).toString();
+                const QString tip = TipText(index.data(Qt::ToolTipRole).toString());
                 QVERIFY2(tip == step.shown[row] ||
                              tip.startsWith(own[row] + QStringLiteral(" → ") + step.shown[row]),
                          qPrintable(where + QStringLiteral(": ") + tip));
