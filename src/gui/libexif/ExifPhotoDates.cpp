@@ -1,9 +1,18 @@
 #include "gui/libexif/ExifPhotoDates.h"
 
+#include "core/filesystem/NativeText.h"
 #include "gui/libexif/ByteSource.h"
 #include "gui/libexif/DateTaken.h"
+#include "gui/libexif/ReadInOrder.h"
 
+#include <algorithm>
 #include <ctime>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/vfs.h>
+#endif
 
 namespace quorvane {
 
@@ -57,14 +66,43 @@ Moment placedOnComputerClock(WallClockTime wallClock)
     return moment + (wallClock - whole);
 }
 
-} // namespace
+// Where every read waits for round trips, this many keep the line busy; more only queue up.
+constexpr std::size_t remoteReadsInFlight = 8;
+// A local disk answers before a second read could help: one at a time, as before.
+constexpr std::size_t localReadsInFlight = 1;
 
-std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
+#ifndef _WIN32
+// File systems whose reads go over a network or through a daemon in user space.
+bool isRemote(long type)
+{
+    switch (static_cast<unsigned long>(type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFE534D42UL: // SMB2
+    case 0xFF534D42UL: // CIFS
+    case 0x65735546UL: // FUSE: sshfs, GVfs, exFAT and NTFS through FUSE
+    case 0x01021997UL: // 9P
+    case 0x00C36400UL: // Ceph
+    case 0x5346414FUL: // AFS
+    case 0x6B414653UL: // kAFS
+    case 0x73757245UL: // Coda
+        return true;
+    default:
+        return false;
+    }
+}
+#endif
+
+std::optional<TakenDate> dateOf(const std::u16string& path)
 {
     FileByteSource file(path);
     if (!file.isOpen())
         return std::nullopt;
-    const auto date = ReadDateTaken(file);
+    return ReadDateTaken(file);
+}
+
+std::optional<TimeTaken> placed(const std::optional<TakenDate>& date)
+{
     if (!date)
         return std::nullopt;
     if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
@@ -75,6 +113,71 @@ std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
     }
     const Moment moment = std::get<sys_seconds>(*date);
     return TimeTaken{moment, localWallClock(moment), std::nullopt};
+}
+
+} // namespace
+
+std::size_t ExifPhotoDates::readsInFlightFor(const std::u16string& path)
+{
+#ifdef _WIN32
+    // A share's path (\\server\share, \\?\UNC\…) or a drive mapped to one.
+    if (path.starts_with(u"\\\\?\\UNC\\") ||
+        (path.starts_with(u"\\\\") && !path.starts_with(u"\\\\?\\") &&
+         !path.starts_with(u"\\\\.\\")))
+        return remoteReadsInFlight;
+    const std::u16string_view drive =
+        path.starts_with(u"\\\\?\\") ? std::u16string_view(path).substr(4) : path;
+    if (drive.size() >= 2 && drive[1] == u':') {
+        const std::wstring root = WideFromText(drive.substr(0, 2)) + L"\\";
+        if (::GetDriveTypeW(root.c_str()) == DRIVE_REMOTE)
+            return remoteReadsInFlight;
+    }
+    return localReadsInFlight;
+#else
+    const std::size_t slash = path.rfind(u'/');
+    std::string folder;
+    if (slash == std::u16string::npos)
+        folder = ".";
+    else if (!NativeBytesFromText(
+                 std::u16string_view(path).substr(0, std::max<std::size_t>(slash, 1)), folder))
+        return localReadsInFlight;
+    struct statfs status {};
+    if (::statfs(folder.c_str(), &status) != 0)
+        return localReadsInFlight;
+    return isRemote(static_cast<long>(status.f_type)) ? remoteReadsInFlight : localReadsInFlight;
+#endif
+}
+
+std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
+{
+    return placed(dateOf(path));
+}
+
+std::vector<std::optional<TimeTaken>>
+ExifPhotoDates::timesTaken(const std::vector<std::u16string>& paths,
+                           const std::function<bool(std::size_t done)>& keepGoing)
+{
+    // The threads read the files, each read with libexif data of its own (libexif keeps no other
+    // state); the dates are placed in time here, on the caller's thread, since the C library
+    // reads the computer's zone into state of its own.
+    std::vector<std::optional<TakenDate>> dates(paths.size());
+    std::vector<std::optional<TimeTaken>> times;
+    times.reserve(paths.size());
+    const auto placeUpTo = [&](std::size_t done) {
+        while (times.size() < done)
+            times.push_back(placed(dates[times.size()]));
+    };
+    const std::size_t done = ReadInOrder(
+        paths.size(),
+        m_readsInFlight ? *m_readsInFlight
+                        : (paths.empty() ? std::size_t{1} : readsInFlightFor(paths.front())),
+        [&](std::size_t i) { dates[i] = dateOf(paths[i]); },
+        [&](std::size_t done) {
+            placeUpTo(done);
+            return !keepGoing || keepGoing(done);
+        });
+    placeUpTo(done);
+    return times;
 }
 
 WallClockTime ExifPhotoDates::onLocalWallClock(FileTime moment)

@@ -2,6 +2,9 @@
 
 #include "core/ports/PhotoDates.h"
 
+#include <cstddef>
+#include <optional>
+
 namespace quorvane {
 
 // The times photos and clips were taken, read from the files themselves: EXIF through libexif
@@ -9,9 +12,26 @@ namespace quorvane {
 // QuickTime clips.
 class ExifPhotoDates final : public PhotoDates {
 public:
+    // How many files the list's reads keep open at once: by default as the files' file system
+    // wants, several on a share, where each read waits for round trips.
+    explicit ExifPhotoDates(std::optional<std::size_t> readsInFlight = std::nullopt)
+        : m_readsInFlight(readsInFlight)
+    {
+    }
+
     std::optional<TimeTaken> timeTaken(const std::u16string& path) override;
+    std::vector<std::optional<TimeTaken>>
+    timesTaken(const std::vector<std::u16string>& paths,
+               const std::function<bool(std::size_t done)>& keepGoing) override;
     WallClockTime onLocalWallClock(FileTime moment) override;
     Moment onComputerClock(WallClockTime wallClock) override;
+
+    // Reads in flight for files in the folder that holds `path`: as many as pay on a share or
+    // a file system in user space (FUSE), fewer on a local disk.
+    static std::size_t readsInFlightFor(const std::u16string& path);
+
+private:
+    std::optional<std::size_t> m_readsInFlight;
 };
 
 } // namespace quorvane
