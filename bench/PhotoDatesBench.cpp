@@ -1,6 +1,8 @@
 // The time taken of a card's worth of camera JPEGs, and of as many iPhone clips, each beside a
 // bare loop that opens each file and reads the same bytes: with the files in the page cache, and
-// with the cache dropped first.
+// with the cache dropped first. The port's list call beside today's one-by-one reads, on the disk
+// and, where bench/share.sh gives one, on a share with latency, beside a bare read of each
+// file's start 8 at a time and beside exiftool.
 
 #include "FileSets.h"
 #include "core/filesystem/NativeFileSystem.h"
@@ -14,14 +16,20 @@
 #include "support/PhotoFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -304,6 +312,243 @@ void cold(benchmark::State& state, const Card& (*card)())
     state.counters["reader_per_bare"] = readerSeconds / bareSeconds;
 }
 
+// The port's list call, with `inFlight` reads at once (0: the adapter's own count); false when a
+// file had no time.
+bool listPass(const Card& card, std::size_t inFlight)
+{
+    ExifPhotoDates dates(inFlight == 0 ? std::nullopt : std::optional<std::size_t>(inFlight));
+    const auto times = dates.timesTaken(card.texts, {});
+    benchmark::DoNotOptimize(times.data());
+    return times.size() == card.texts.size() &&
+           std::all_of(times.begin(), times.end(),
+                       [](const auto& time) { return time.has_value(); });
+}
+
+double secondsOf(const Card& card, bool cold, bool& all, const std::function<bool()>& pass)
+{
+    if (cold)
+        dropCache(card);
+    const auto start = Clock::now();
+    all = pass() && all;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The list call (range 0: its reads in flight, 0 the adapter's own count) beside today's reads one
+// by one, in turns, each first every other time; cold, each after the cache is dropped. The time
+// is the list call's; today's and the ratio are counters.
+void listBesideOneByOne(benchmark::State& state, const Card& (*card)(), bool cold)
+{
+    const Card& files = card();
+    const auto inFlight = static_cast<std::size_t>(state.range(0));
+    bool all = cold || readerPass(files); // warm: fills the cache
+    double listSeconds = 0;
+    double oneSeconds = 0;
+    const auto one = [&] {
+        return secondsOf(files, cold, all, [&] { return readerPass(files); });
+    };
+    for (auto _ : state) {
+        const bool listFirst = state.iterations() % 2 == 0;
+        const double before = listFirst ? 0 : one();
+        const double list = secondsOf(files, cold, all, [&] { return listPass(files, inFlight); });
+        oneSeconds += listFirst ? one() : before;
+        listSeconds += list;
+        state.SetIterationTime(list);
+    }
+    if (!all) {
+        state.SkipWithError("a file gave no date or could not be read");
+        return;
+    }
+    perFile(state);
+    state.counters["one_by_one_per_file"] =
+        oneSeconds / static_cast<double>(state.iterations()) / fileCount;
+    state.counters["list_per_one_by_one"] = listSeconds / oneSeconds;
+}
+
+// --- On a share ------------------------------------------------------------------------------
+
+// The start of a file that the floor reads: what a reader of dates could need at most.
+constexpr std::size_t shareFloorRead = 64 * 1024;
+constexpr std::size_t shareFloorInFlight = 8;
+
+// A HEIF still with its EXIF, padded by a 'free' box to the size of the JPEGs.
+std::string phoneHeif(std::size_t index)
+{
+    std::string heif = Heif(cameraExif(index), {.ilocVersion = 1, .baseOffsetSize = 4});
+    const std::size_t padding = fileSize - heif.size();
+    for (int shift = 24; shift >= 0; shift -= 8)
+        heif.push_back(static_cast<char>(padding >> shift & 0xFF));
+    heif += "free";
+    heif.resize(fileSize, '\x55');
+    return heif;
+}
+
+// The photos behind the share (bench/share.sh), JPEGs and HEIFs in turn, made once; every pass
+// reads them through a folder of new links, names the share has never seen, so that it finds no
+// attributes and no pages cached on this side of the line: a cold read, as of a share just
+// mounted. The far side's own cache stays warm, as a NAS's would for photos it was just sent.
+struct Share {
+    std::string mount;
+    std::string source;
+    std::vector<std::string> names;
+    std::size_t folders = 0;
+};
+
+Share& theShare()
+{
+    static Share share = [] {
+        Share made;
+        made.mount = std::getenv("QUORVANE_BENCH_SHARE");
+        made.source = std::getenv("QUORVANE_BENCH_SHARE_SOURCE");
+        std::filesystem::create_directories(made.source + "/photos");
+        for (std::size_t i = 0; i < fileCount; ++i) {
+            std::string bytes;
+            if (i % 2 == 0) {
+                bytes = Jpeg(cameraExif(i));
+                bytes.resize(fileSize, '\x55');
+                made.names.push_back(numbered("JPG", i));
+            } else {
+                bytes = phoneHeif(i);
+                made.names.push_back(numbered("HEIC", i));
+            }
+            std::ofstream(made.source + "/photos/" + made.names.back(), std::ios::binary) << bytes;
+        }
+        bench::Settle(made.source);
+        return made;
+    }();
+    return share;
+}
+
+Card freshFolderOnShare(Share& share)
+{
+    const std::string folder = "pass-" + std::to_string(++share.folders);
+    std::filesystem::create_directories(share.source + "/" + folder);
+    Card card;
+    card.folder = share.mount + "/" + folder;
+    for (const std::string& name : share.names) {
+        const std::string link = "/" + folder + "/" + name;
+        if (::link((share.source + "/photos/" + name).c_str(), (share.source + link).c_str()) != 0)
+            std::perror("link");
+        card.paths.push_back(share.mount + link);
+        card.texts.push_back(TextFromNativeBytes(card.paths.back()));
+    }
+    return card;
+}
+
+// The floor on a share: each file opened, its first 64 KiB read and closed, 8 files at a time.
+bool floorPass(const Card& card)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> all{true};
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < shareFloorInFlight; ++t) {
+        readers.emplace_back([&] {
+            std::vector<unsigned char> buffer(shareFloorRead);
+            for (std::size_t i = next++; i < card.paths.size(); i = next++) {
+                const int file = ::open(card.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+                const bool read = file >= 0 && ::pread(file, buffer.data(), buffer.size(), 0) ==
+                                                   static_cast<ssize_t>(buffer.size());
+                if (file >= 0)
+                    ::close(file);
+                if (!read)
+                    all = false;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return all;
+}
+
+// The same after a listing of the folder, as the list call makes on a share: its names are then
+// looked up without a round trip each, one after another.
+bool listedFloorPass(const Card& card)
+{
+    if (DIR* entries = ::opendir(card.folder.c_str())) {
+        while (::readdir(entries) != nullptr) {
+        }
+        ::closedir(entries);
+    }
+    return floorPass(card);
+}
+
+bool exiftoolFound()
+{
+    return std::system("command -v exiftool >/dev/null 2>&1") == 0;
+}
+
+// exiftool as its users run it over a folder for the dates taken, a process of its own: true
+// when it printed a date for every file.
+bool exiftoolPass(const Card& card)
+{
+    const std::string command =
+        "exiftool -q -fast2 -DateTimeOriginal -s3 '" + card.folder + "' 2>/dev/null";
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr)
+        return false;
+    std::size_t dates = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, output) != nullptr)
+        dates += std::strncmp(line, "2024:", 5) == 0 ? 1 : 0;
+    return ::pclose(output) == 0 && dates == card.paths.size();
+}
+
+// The floor, the list call, today's reads one by one, exiftool and the floor after a listing,
+// each on a fresh folder, in an order that turns by one each iteration, so that a busy spell falls
+// on each alike. The time is the list call's; the others and the ratios are counters.
+void onShare(benchmark::State& state)
+{
+    Share& share = theShare();
+    const bool exiftool = exiftoolFound();
+    const struct {
+        const char* name;
+        std::function<bool(const Card&)> pass;
+    } passes[] = {
+        {"floor", floorPass},
+        {"list",
+         [](const Card& card) {
+             return listPass(card, 0);
+         }},
+        {"one_by_one", readerPass},
+        {"exiftool", exiftool ? std::function<bool(const Card&)>(exiftoolPass) : nullptr},
+        {"listed_floor", listedFloorPass},
+    };
+    constexpr std::size_t count = std::size(passes);
+    double seconds[count] = {};
+    std::string failed;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t which = (static_cast<std::size_t>(state.iterations()) + k) % count;
+            if (!passes[which].pass)
+                continue;
+            const Card card = freshFolderOnShare(share);
+            bool all = true;
+            const double taken =
+                secondsOf(card, false, all, [&] { return passes[which].pass(card); });
+            if (!all)
+                failed = passes[which].name;
+            seconds[which] += taken;
+            if (which == 1)
+                state.SetIterationTime(taken);
+        }
+    }
+    if (!failed.empty()) {
+        state.SkipWithError(("a file gave no date or could not be read: " + failed).c_str());
+        return;
+    }
+    perFile(state);
+    const double passesRun = static_cast<double>(state.iterations());
+    for (std::size_t which = 0; which < count; ++which) {
+        if (passes[which].pass && which != 1)
+            state.counters[std::string(passes[which].name) + "_per_file"] =
+                seconds[which] / passesRun / fileCount;
+    }
+    state.counters["list_per_floor"] = seconds[1] / seconds[0];
+    state.counters["one_by_one_per_list"] = seconds[2] / seconds[1];
+    if (exiftool)
+        state.counters["exiftool_per_list"] = seconds[3] / seconds[1];
+    state.counters["list_per_listed_floor"] = seconds[1] / seconds[4];
+}
+
 // Names as a phone folder holds them: chat apps', screenshots', cameras', and names that tell
 // no time at all.
 constexpr std::size_t nameCount = 100000;
@@ -462,6 +707,40 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(4)
             ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+    for (const auto& [name, card] : cards) {
+        const std::string kind = std::string(name) + "/" + std::to_string(fileCount);
+        for (const bool cold : {false, true}) {
+            // 0: the adapter's own count (8); the photos show what it was measured against.
+            const auto list = benchmark::RegisterBenchmark((std::string("PhotoDates/") +
+                                                            (cold ? "Cold" : "Warm") +
+                                                            "/ListBesideOneByOne/" + kind)
+                                                               .c_str(),
+                                                           listBesideOneByOne, card, cold);
+            list->ArgName("in_flight")
+                ->Arg(0)
+                ->UseManualTime()
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+            if (std::string(name) == "Photos")
+                list->Arg(1)->Arg(2)->Arg(4);
+            list->Iterations(cold ? 4 : 20);
+        }
+    }
+    if (std::getenv("QUORVANE_BENCH_SHARE") != nullptr &&
+        std::getenv("QUORVANE_BENCH_SHARE_SOURCE") != nullptr) {
+        benchmark::AddCustomContext(
+            "share", std::getenv("QUORVANE_BENCH_SHARE") + std::string(" (") +
+                         bench::FileSystemType(std::getenv("QUORVANE_BENCH_SHARE")) + ")");
+        benchmark::RegisterBenchmark(
+            ("PhotoDates/Share/ListBesideFloorOneByOneExiftool/JpegAndHeif/" +
+             std::to_string(fileCount))
+                .c_str(),
+            onShare)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark(("NameTimes/Parse/" + std::to_string(nameCount)).c_str(),

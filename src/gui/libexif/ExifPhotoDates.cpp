@@ -5,12 +5,11 @@
 #include "gui/libexif/DateTaken.h"
 #include "gui/libexif/ReadInOrder.h"
 
-#include <algorithm>
 #include <ctime>
+#include <set>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
+#include <dirent.h>
 #include <sys/vfs.h>
 #endif
 
@@ -66,14 +65,15 @@ Moment placedOnComputerClock(WallClockTime wallClock)
     return moment + (wallClock - whole);
 }
 
-// Where every read waits for round trips, this many keep the line busy; more only queue up.
-constexpr std::size_t remoteReadsInFlight = 8;
-// A local disk answers before a second read could help: one at a time, as before.
-constexpr std::size_t localReadsInFlight = 1;
+// On a share the reads overlap their round trips; on a local disk a cold cache's reads overlap
+// in the disk's queue and a warm one's work spreads over the cores. 8 was measured against 1, 2
+// and 4, on sshfs with 2 ms round trips and on a local disk, warm and cold: it was never slower
+// (docs/performance.md).
+constexpr std::size_t defaultReadsInFlight = 8;
 
 #ifndef _WIN32
-// File systems whose reads go over a network or through a daemon in user space.
-bool isRemote(long type)
+// File systems whose calls go over a network or through a daemon in user space.
+bool isShare(long type)
 {
     switch (static_cast<unsigned long>(type)) {
     case 0x6969UL:     // NFS
@@ -89,6 +89,38 @@ bool isRemote(long type)
         return true;
     default:
         return false;
+    }
+}
+
+// Fewer files are looked up sooner than a large folder is listed.
+constexpr std::size_t filesWorthAListing = 64;
+
+// Lists each folder of `paths` that lies on a share, once. Linux looks a name up before it opens
+// it, and on a share each lookup is a round trip, taken one after another within a folder (sshfs:
+// 2.6 ms a file at 2 ms round trips, however many reads are in flight); the share's client keeps
+// what a listing tells, which answers them all in a few round trips. (On Windows an open on a
+// share finds the name in its own round trip.)
+void listFoldersOnShares(const std::vector<std::u16string>& paths)
+{
+    if (paths.size() < filesWorthAListing)
+        return;
+    std::set<std::u16string_view> seen;
+    for (const std::u16string& path : paths) {
+        const std::size_t slash = path.rfind(u'/');
+        if (slash == std::u16string::npos || slash == 0)
+            continue;
+        const std::u16string_view folder = std::u16string_view(path).substr(0, slash);
+        std::string bytes;
+        if (!seen.insert(folder).second || !NativeBytesFromText(folder, bytes))
+            continue;
+        struct statfs status {};
+        if (::statfs(bytes.c_str(), &status) != 0 || !isShare(static_cast<long>(status.f_type)))
+            continue;
+        if (DIR* entries = ::opendir(bytes.c_str())) {
+            while (::readdir(entries) != nullptr) {
+            }
+            ::closedir(entries);
+        }
     }
 }
 #endif
@@ -117,37 +149,6 @@ std::optional<TimeTaken> placed(const std::optional<TakenDate>& date)
 
 } // namespace
 
-std::size_t ExifPhotoDates::readsInFlightFor(const std::u16string& path)
-{
-#ifdef _WIN32
-    // A share's path (\\server\share, \\?\UNC\…) or a drive mapped to one.
-    if (path.starts_with(u"\\\\?\\UNC\\") ||
-        (path.starts_with(u"\\\\") && !path.starts_with(u"\\\\?\\") &&
-         !path.starts_with(u"\\\\.\\")))
-        return remoteReadsInFlight;
-    const std::u16string_view drive =
-        path.starts_with(u"\\\\?\\") ? std::u16string_view(path).substr(4) : path;
-    if (drive.size() >= 2 && drive[1] == u':') {
-        const std::wstring root = WideFromText(drive.substr(0, 2)) + L"\\";
-        if (::GetDriveTypeW(root.c_str()) == DRIVE_REMOTE)
-            return remoteReadsInFlight;
-    }
-    return localReadsInFlight;
-#else
-    const std::size_t slash = path.rfind(u'/');
-    std::string folder;
-    if (slash == std::u16string::npos)
-        folder = ".";
-    else if (!NativeBytesFromText(
-                 std::u16string_view(path).substr(0, std::max<std::size_t>(slash, 1)), folder))
-        return localReadsInFlight;
-    struct statfs status {};
-    if (::statfs(folder.c_str(), &status) != 0)
-        return localReadsInFlight;
-    return isRemote(static_cast<long>(status.f_type)) ? remoteReadsInFlight : localReadsInFlight;
-#endif
-}
-
 std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
 {
     return placed(dateOf(path));
@@ -167,10 +168,11 @@ ExifPhotoDates::timesTaken(const std::vector<std::u16string>& paths,
         while (times.size() < done)
             times.push_back(placed(dates[times.size()]));
     };
+#ifndef _WIN32
+    listFoldersOnShares(paths);
+#endif
     const std::size_t done = ReadInOrder(
-        paths.size(),
-        m_readsInFlight ? *m_readsInFlight
-                        : (paths.empty() ? std::size_t{1} : readsInFlightFor(paths.front())),
+        paths.size(), m_readsInFlight.value_or(defaultReadsInFlight),
         [&](std::size_t i) { dates[i] = dateOf(paths[i]); },
         [&](std::size_t done) {
             placeUpTo(done);

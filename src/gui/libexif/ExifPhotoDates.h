@@ -12,8 +12,7 @@ namespace quorvane {
 // QuickTime clips.
 class ExifPhotoDates final : public PhotoDates {
 public:
-    // How many files the list's reads keep open at once: by default as the files' file system
-    // wants, several on a share, where each read waits for round trips.
+    // How many files a list's reads keep open at once (by default 8).
     explicit ExifPhotoDates(std::optional<std::size_t> readsInFlight = std::nullopt)
         : m_readsInFlight(readsInFlight)
     {
@@ -25,10 +24,6 @@ public:
                const std::function<bool(std::size_t done)>& keepGoing) override;
     WallClockTime onLocalWallClock(FileTime moment) override;
     Moment onComputerClock(WallClockTime wallClock) override;
-
-    // Reads in flight for files in the folder that holds `path`: as many as pay on a share or
-    // a file system in user space (FUSE), fewer on a local disk.
-    static std::size_t readsInFlightFor(const std::u16string& path);
 
 private:
     std::optional<std::size_t> m_readsInFlight;
