@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns the results of one scripts/bench run into the table of docs/performance.md."""
+"""Turns the results of one scripts/bench run into docs/performance-tables.md, the tables that
+docs/performance.md reports from."""
 import json
 import statistics
 import sys
@@ -48,9 +49,10 @@ places = [p for p in ("disk", "shm") if any(k.endswith(f"/{p}/1000") for k in co
 lines = []
 out = lines.append
 
-out("# Performance")
+out("# Performance: the tables of the last full run")
 out("")
-out("Every figure is a median. Each Quorvane measurement stands beside its floor, a bare system-call "
+out("Written by `scripts/bench`; [performance.md](performance.md) reports today's figures, their "
+    "targets and their history. Every figure is a median. Each Quorvane measurement stands beside its floor, a bare system-call "
     "loop over the same folder measured in the same binary and run, and the ratio is what counts: "
     "the machine is shared and noisy, the ratios much less so.")
 out("")
@@ -324,9 +326,5 @@ out("")
 
 text = "\n".join(lines)
 output.parent.mkdir(parents=True, exist_ok=True)
-previous = output.read_text() if output.exists() else ""
-# Notes written by hand below the marker survive a rerun.
-marker = "<!-- notes -->"
-kept = previous[previous.index(marker):] if marker in previous else marker + "\n"
-output.write_text(text + "\n" + kept)
+output.write_text(text + "\n")
 print(text)
