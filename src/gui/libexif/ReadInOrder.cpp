@@ -21,6 +21,19 @@ struct Finished {
     std::size_t awaited = 0;
 };
 
+// Stops the readers and waits for them however the call ends, an exception included.
+struct Readers {
+    std::atomic<bool>& stopped;
+    std::vector<std::thread> threads;
+
+    ~Readers()
+    {
+        stopped = true;
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+};
+
 std::size_t readOneByOne(std::size_t count, const std::function<void(std::size_t index)>& read,
                          const std::function<bool(std::size_t done)>& keepGoing)
 {
@@ -60,14 +73,14 @@ std::size_t ReadInOrder(std::size_t count, std::size_t inFlight,
                 finished.changed.notify_one();
         }
     };
-    std::vector<std::thread> readers;
-    readers.reserve(inFlight);
+    Readers readers{stopped, {}};
+    readers.threads.reserve(inFlight);
     // A system out of threads gets the reads with fewer, or none of its own.
     try {
         for (std::size_t i = 0; i < inFlight; ++i)
-            readers.emplace_back(reader);
+            readers.threads.emplace_back(reader);
     } catch (const std::system_error&) {
-        if (readers.empty())
+        if (readers.threads.empty())
             return readOneByOne(count, read, keepGoing);
     }
 
@@ -80,13 +93,9 @@ std::size_t ReadInOrder(std::size_t count, std::size_t inFlight,
                 ++done;
             finished.awaited = done;
         }
-        if (keepGoing && !keepGoing(done)) {
-            stopped = true;
+        if (keepGoing && !keepGoing(done))
             break;
-        }
     }
-    for (std::thread& thread : readers)
-        thread.join();
     return done;
 }
 
