@@ -67,7 +67,7 @@ Moment placedOnComputerClock(WallClockTime wallClock)
 
 // On a share the reads overlap their round trips; on a local disk a cold cache's reads overlap
 // in the disk's queue and a warm one's work spreads over the cores. Measured against 1, 2 and 4
-// on a local disk, 8 took 0.44 x the time of one at a time cold and 0.58-1.02 x warm (see
+// on a local disk, 8 took 0.44 x the time of one at a time cold and 0.58-1.08 x warm (see
 // docs/performance.md).
 constexpr std::size_t defaultReadsInFlight = 8;
 
