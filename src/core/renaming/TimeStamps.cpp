@@ -9,10 +9,10 @@
 namespace quorvane {
 
 FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        int latestYear)
+                        TimeTakenReader& reader)
 {
     FileStamp stamp;
-    if (const std::optional<TimeTaken> taken = ReadTimeTaken(path, dates, latestYear)) {
+    if (const std::optional<TimeTaken> taken = reader.read(path)) {
         stamp.known = true;
         stamp.taken = true;
         stamp.moment = taken->moment;
@@ -46,10 +46,10 @@ bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
     if (missing.empty())
         return true;
     ProgressGate gate(progress, LongWork::ReadDates, missing.size());
-    const int latestYear = LatestNameYear(dates);
+    TimeTakenReader reader(dates);
     for (std::size_t done = 0; done < missing.size(); ++done) {
         const std::size_t i = missing[done];
-        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, latestYear);
+        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, reader);
         stamp.text = written(stamp);
         state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)), std::move(stamp));
         if (!gate.keepGoing(done + 1))

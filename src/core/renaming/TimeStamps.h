@@ -5,6 +5,7 @@
 #include "core/ports/Progress.h"
 #include "core/renaming/RenameReport.h"
 #include "core/state/RenameState.h"
+#include "core/state/TimeInName.h"
 
 #include <functional>
 #include <string>
@@ -17,9 +18,9 @@ using StampWriter = std::function<std::u16string(const FileStamp& time)>;
 
 // The time of the file at `path` for a name: when it was taken (as its metadata, else its name,
 // tells it), else when it was last modified on the computer's clock; not known when the file
-// tells none. A name's time may fall in `latestYear` at the latest (LatestNameYear).
+// tells none.
 FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        int latestYear);
+                        TimeTakenReader& taken);
 
 // Reads the time of each chosen file that has none held yet and writes its stamp; the stamps
 // held are written anew first when `format` is not the one they are in. Reading is long work:

@@ -24,12 +24,12 @@ struct FileTimes {
     std::optional<Moment> modified;
 };
 
-FileTimes readTimes(FileSystem& files, PhotoDates& dates, ChosenOrder order,
-                    const std::u16string& path, int latestYear)
+FileTimes readTimes(FileSystem& files, TimeTakenReader& taken, ChosenOrder order,
+                    const std::u16string& path)
 {
     FileTimes times;
     if (order == ChosenOrder::DateTaken)
-        times.taken = ReadTimeTaken(path, dates, latestYear);
+        times.taken = taken.read(path);
     if (!times.taken) {
         if (const std::optional<FileTime> modified = files.modificationTime(path))
             times.modified = floor<microseconds>(*modified);
@@ -73,9 +73,9 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
     times.reserve(count);
     {
         ProgressGate gate(progress, LongWork::ReadDates, count);
-        const int latestYear = LatestNameYear(dates);
+        TimeTakenReader taken(dates);
         for (std::size_t i = 0; i < count; ++i) {
-            times.push_back(readTimes(files, dates, order, state.OldPathList[i], latestYear));
+            times.push_back(readTimes(files, taken, order, state.OldPathList[i]));
             if (!gate.keepGoing(i + 1))
                 return false;
         }

@@ -591,11 +591,12 @@ void MainWindow::chooseNumberFormat()
         if (!firstTime) {
             firstTime.emplace();
             if (!m_state.OldPathList.empty()) {
+                TimeTakenReader reader(m_photoDates);
                 const auto held = m_state.Stamps.find(m_state.OldPathList.name(0));
-                *firstTime = held != m_state.Stamps.end()
-                                 ? held->second
-                                 : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates,
-                                                 LatestNameYear(m_photoDates));
+                *firstTime =
+                    held != m_state.Stamps.end()
+                        ? held->second
+                        : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates, reader);
             }
             if (!firstTime->known) // an example all the same
                 firstTime->wallClock =

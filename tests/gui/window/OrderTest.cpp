@@ -579,7 +579,7 @@ private slots:
                               "IMG_20240601_094000.jpg"}));
         const QAbstractItemModel* model = harness.view("List1")->model();
         const auto tipOf = [model](int row) {
-            return model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+            return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
         };
         QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n拍摄于 2024-06-01 09:00:00 (UTC+08:00)")),
                  qPrintable(tipOf(0)));
