@@ -38,7 +38,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "running number, a new extension, or a piece of text replaced in every name.\n"
     "The new names are previewed while typing, an existing file is never\n"
     "overwritten, and every rename that failed is listed with its reason.\n"
-    "The interface is in Simplified Chinese.")
+    "The interface is in Simplified or Traditional Chinese, or in English,\n"
+    "following the system's language.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
