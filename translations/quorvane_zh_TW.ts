@@ -98,6 +98,10 @@
         <translation>拍攝於 %1</translation>
     </message>
     <message>
+        <source>(取自文件名)</source>
+        <translation>(取自檔名)</translation>
+    </message>
+    <message>
         <source>修改于 %1</source>
         <translation>修改於 %1</translation>
     </message>
