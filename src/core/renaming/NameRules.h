@@ -69,7 +69,7 @@ void CompileFindPattern(RenameState& state, const Patterns& patterns);
 
 // Why a name the rules made must not be given: the pattern reached its match limits on it (the
 // name is then the entry's own), or the replace left nothing of a base (".docx" for
-// "报告.docx"). The plan and the run fail such an entry, with this error.
+// "report.docx"). The plan and the run fail such an entry, with this error.
 enum class NameFault : std::uint8_t { None, OverLimit, EmptyBase };
 std::error_code ErrorOfNameFault(NameFault fault);
 struct FaultyName {
