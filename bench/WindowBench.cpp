@@ -375,8 +375,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     const std::pair<const char*, Keystroke> keys[] = {
         {"window-keystroke", prefixKey},          {"window-keystroke-shared", sharedKey},
         {"window-keystroke-time-taken", timeKey}, {"window-keystroke-suffix", suffixKey},
-        {"window-keystroke-replace", replaceKey},
-        {"window-keystroke-literal", literalKey}, {"window-keystroke-pattern", patternKey},
+        {"window-keystroke-replace", replaceKey}, {"window-keystroke-literal", literalKey},
+        {"window-keystroke-pattern", patternKey},
     };
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);

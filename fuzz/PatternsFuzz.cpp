@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const quorvane::Pcre2Patterns patterns;
     const quorvane::CompiledOrError compiled = patterns.compile(texts[0], texts[1], matchCase);
     if (const auto* error = std::get_if<quorvane::PatternError>(&compiled)) {
-        const std::u16string& faulty = error->part == quorvane::PatternPart::Find ? texts[0]
-                                                                                  : texts[1];
+        const std::u16string& faulty =
+            error->part == quorvane::PatternPart::Find ? texts[0] : texts[1];
         if (error->message.empty() || error->offset > faulty.size())
             std::abort();
         return 0;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 #include <initializer_list>
