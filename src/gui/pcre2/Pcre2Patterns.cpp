@@ -19,12 +19,8 @@ struct CodeFree {
 struct ContextFree {
     void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
 };
-struct MatchDataFree {
-    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
 using Code = std::unique_ptr<pcre2_code, CodeFree>;
 using MatchContext = std::unique_ptr<pcre2_match_context, ContextFree>;
-using MatchData = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 
 PCRE2_SPTR unitsOf(std::u16string_view text)
 {
@@ -95,31 +91,27 @@ public:
         : m_code(std::move(code)), m_context(std::move(context)),
           m_replacement(std::move(replacement))
     {
-        pcre2_pattern_info(m_code.get(), PCRE2_INFO_CAPTURECOUNT, &m_groups);
     }
 
     bool replaceAll(std::u16string_view text, std::u16string& out) const override
     {
-        // Each thread matches with blocks of its own; the compiled pattern and the context are
-        // only read. The subject is copied so that a lone surrogate at its end, which a case
-        // escape reads one unit past, meets this copy's terminating zero.
-        thread_local MatchData data;
-        thread_local std::uint32_t pairs = 0;
-        thread_local std::u16string subject;
-        if (!data || pairs < m_groups + 1) {
-            pairs = m_groups + 1;
-            data.reset(pcre2_match_data_create(pairs, nullptr));
-            if (!data)
-                return false;
+        // Each call matches with blocks of its own (PCRE2 makes them when given none); the
+        // compiled pattern and the context are only read, so threads may share them. A lone
+        // first half of a pair at the end, which a case escape reads one unit past, is matched
+        // in a copy that ends in a zero.
+        std::u16string copy;
+        std::u16string_view subject = text;
+        if (!text.empty() && (text.back() & 0xFC00) == 0xD800) {
+            copy.assign(text);
+            subject = copy;
         }
-        subject.assign(text);
         const std::size_t start = out.size();
         PCRE2_SIZE room = text.size() + m_replacement.size() + 16;
         for (int attempt = 0; attempt < 2; ++attempt) {
             out.resize(start + room);
             PCRE2_SIZE length = room;
             const int result = pcre2_substitute(
-                m_code.get(), unitsOf(subject), subject.size(), 0, substituteOptions, data.get(),
+                m_code.get(), unitsOf(subject), subject.size(), 0, substituteOptions, nullptr,
                 m_context.get(), unitsOf(m_replacement), m_replacement.size(),
                 reinterpret_cast<PCRE2_UCHAR*>(out.data() + start), &length);
             if (result >= 0) {
@@ -138,7 +130,6 @@ private:
     Code m_code;
     MatchContext m_context;
     std::u16string m_replacement;
-    std::uint32_t m_groups = 0;
 };
 
 } // namespace
