@@ -293,6 +293,18 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>表达式对此文件名过于复杂</source>
+        <translation>The pattern is too complex for this file name</translation>
+    </message>
+    <message>
+        <source>替换文本有误（第 %1 个字符）：%2</source>
+        <translation>Error in the replacement (character %1): %2</translation>
+    </message>
+    <message>
+        <source>正则表达式有误（第 %1 个字符）：%2</source>
+        <translation>Error in the regular expression (character %1): %2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -303,6 +315,17 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <translation>
 See quorvane --help for how to use it.
 </translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::FindBox</name>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
     </message>
 </context>
 <context>

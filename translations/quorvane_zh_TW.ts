@@ -293,6 +293,18 @@
         <source>取消</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>表达式对此文件名过于复杂</source>
+        <translation>運算式對此檔名過於複雜</translation>
+    </message>
+    <message>
+        <source>替换文本有误（第 %1 个字符）：%2</source>
+        <translation>取代文字有誤（第 %1 個字元）：%2</translation>
+    </message>
+    <message>
+        <source>正则表达式有误（第 %1 个字符）：%2</source>
+        <translation>規則運算式有誤（第 %1 個字元）：%2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -303,6 +315,17 @@
         <translation>
 請使用 quorvane --help 查看用法。
 </translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::FindBox</name>
+    <message>
+        <source>正则表达式</source>
+        <translation>規則運算式</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>大小寫須相符</translation>
     </message>
 </context>
 <context>

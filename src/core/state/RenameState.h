@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filesystem/FolderNaming.h"
+#include "core/ports/Patterns.h"
 #include "core/ports/Times.h"
 #include "core/state/ListingOrder.h"
 #include "core/text/TextList.h"
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,6 +164,14 @@ struct RenameState {
     std::u16string NewSuffixText;
     std::u16string FindText;
     std::u16string ReplaceText;
+    // The find box's switches: the find text is a regular expression (.*); it matches case (Aa).
+    bool FindIsPattern = false;
+    bool FindMatchesCase = true;
+    // FindText and ReplaceText compiled under the switches, once for each change of them, and
+    // shared with the plan's thread; none while the find text is literal, or where the pattern
+    // or its replacement cannot be used, and then why.
+    std::shared_ptr<const CompiledPattern> FindPattern;
+    std::optional<PatternError> FindPatternError;
     Selection CandidateSelection;
     Selection ChosenSelection;
     ListColour CandidateColour;

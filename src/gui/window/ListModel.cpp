@@ -163,7 +163,9 @@ QVariant ListModel::foreground(std::size_t row) const
 {
     if (m_state != nullptr) {
         if (const Verdict* verdict = verdictAt(static_cast<int>(row)))
-            return *verdict == Verdict::Unchanged ? QVariant() : QVariant(QBrush(m_preview));
+            return *verdict == Verdict::Unchanged || *verdict == Verdict::BadPattern
+                       ? QVariant()
+                       : QVariant(QBrush(m_preview));
         if (!m_refusal) {
             // The verdict is still being worked out: a name that stays reads as unchanged.
             std::u16string buffer;
@@ -197,7 +199,9 @@ QString ListModel::planTip(int row, const Verdict* verdict) const
     QString tip = text(fileName(position)) + QStringLiteral(" → ") +
                   text(NewNameIn(*m_state, position, buffer));
     if (verdict != nullptr && *verdict != Verdict::Renamed)
-        tip += QLatin1Char('\n') + VerdictReason(*verdict);
+        tip += QLatin1Char('\n') + VerdictReason(*verdict, m_state->FindPatternError
+                                                               ? &*m_state->FindPatternError
+                                                               : nullptr);
     return tip;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/window/AccessibleNames.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/ButtonKeys.h"
+#include "gui/window/FindBox.h"
 #include "gui/window/ListModel.h"
 #include "gui/window/ListView.h"
 #include "gui/window/MarkDelegate.h"
@@ -196,6 +197,7 @@ void MainWindow::buildControls()
     m_find = textBox(actions, "Text4", twipRect(2160, 900, 1890, 315));
     place(new QLabel(tr("替换为"), actions), "Label1", twipRect(4230, 960, 615, 255));
     m_replace = textBox(actions, "Text5", twipRect(4950, 900, 1920, 315));
+    m_findBox = new FindBox(m_find, m_replace, this);
 
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->addButton(m_prefixOption, static_cast<int>(RenameMode::Prefix));
@@ -351,8 +353,17 @@ void MainWindow::connectControls()
         });
     };
     onEdit(m_newSuffix, &RenameState::NewSuffixText);
-    onEdit(m_find, &RenameState::FindText);
-    onEdit(m_replace, &RenameState::ReplaceText);
+    const auto onFindEdit = [this](QLineEdit* box, std::u16string RenameState::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            handle([this, field, &text] {
+                m_state.*field = text.toStdU16String();
+                findChanged();
+            });
+        });
+    };
+    onFindEdit(m_find, &RenameState::FindText);
+    onFindEdit(m_replace, &RenameState::ReplaceText);
+    connect(m_findBox, &FindBox::switched, this, [this] { handle([this] { findChanged(); }); });
     connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         handle([this, id, checked] {
             if (checked) {
@@ -696,6 +707,12 @@ void MainWindow::newNameEdited(const QString& text)
     m_state.NewNameText = std::move(value);
     // The names in view are made as they are painted; the list is written with the plan.
     DeferNamePreview(m_state);
+    showPlan();
+}
+
+void MainWindow::findChanged()
+{
+    m_findBox->compileInto(m_state);
     showPlan();
 }
 

@@ -23,6 +23,7 @@ class QRadioButton;
 
 namespace quorvane {
 
+class FindBox;
 class ListModel;
 class ListView;
 class StatusBar;
@@ -95,6 +96,9 @@ private:
     void showFolder(const std::u16string& folder);
     void openStatusText();
     void newNameEdited(const QString& text);
+    // The find or replace text, or a switch of the find box, changed: the pattern is compiled
+    // once for the change.
+    void findChanged();
 
     // One of the six moves, with the preview following the list's new order.
     void moveEntries(void (*move)(RenameState&));
@@ -141,6 +145,7 @@ private:
     QLineEdit* m_newSuffix = nullptr; // Text3
     QLineEdit* m_find = nullptr;      // Text4
     QLineEdit* m_replace = nullptr;   // Text5
+    FindBox* m_findBox = nullptr;
     QRadioButton* m_prefixOption = nullptr;
     QRadioButton* m_suffixOption = nullptr;
     QRadioButton* m_replaceOption = nullptr;
