@@ -385,10 +385,12 @@ std::u16string timedName(std::size_t index)
     return std::u16string(name, name + std::strlen(name));
 }
 
+// As long as a timed name, with a letter where the time's separator stands: no time.
 std::u16string untimedName(std::size_t index)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "DSC_%06zu", index);
+    std::snprintf(name, sizeof name, "IMG_202405%02zux%02zu%02zu%02zu_%zu", 1 + index / 86400 % 28,
+                  index / 3600 % 24, index / 60 % 60, index % 60, index);
     return std::u16string(name, name + std::strlen(name));
 }
 
