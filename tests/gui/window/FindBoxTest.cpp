@@ -132,7 +132,7 @@ private slots:
             QCOMPARE(entry.data(ListModel::VerdictRole).toInt(),
                      static_cast<int>(Verdict::BadPattern));
             QVERIFY(!entry.data(Qt::DecorationRole).value<QIcon>().isNull());
-            QVERIFY2(entry.data(Qt::ToolTipRole).toString().endsWith(reason),
+            QVERIFY2(TipText(entry.data(Qt::ToolTipRole).toString()).endsWith(reason),
                      qPrintable(entry.data(Qt::ToolTipRole).toString()));
         }
 
