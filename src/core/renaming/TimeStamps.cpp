@@ -1,68 +1,71 @@
 #include "core/renaming/TimeStamps.h"
 
+#include "core/state/HeldTimes.h"
 #include "core/state/ProgressGate.h"
-#include "core/state/TimeInName.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <vector>
 
 namespace quorvane {
 
-FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        TimeTakenReader& reader)
+FileStamp StampTimeOf(const RenameState& state, PhotoDates& dates, const FileStamp& time,
+                      const NumberFormat& format)
 {
-    FileStamp stamp;
-    if (const std::optional<TimeTaken> taken = reader.read(path)) {
-        stamp.known = true;
-        stamp.taken = true;
-        stamp.moment = taken->moment;
-        stamp.wallClock = taken->wallClock;
-        stamp.zone = taken->zone;
-    } else if (const std::optional<FileTime> modified = files.modificationTime(path)) {
-        stamp.known = true;
-        stamp.moment = std::chrono::floor<std::chrono::microseconds>(*modified);
-        stamp.wallClock = dates.onLocalWallClock(*modified);
+    FileStamp shown = time;
+    const std::chrono::seconds correction = CorrectionOf(state, time);
+    if (format.clock == StampClock::WhereTaken) {
+        shown.wallClock += correction;
+        return shown;
     }
-    return stamp;
+    const Moment moment = time.moment + correction;
+    if (format.zone) {
+        shown.wallClock = WallClockTime{moment.time_since_epoch() + *format.zone};
+        shown.zone = format.zone;
+    } else {
+        shown.wallClock = dates.onLocalWallClock(FileTime{moment});
+        shown.zone.reset();
+    }
+    return shown;
+}
+
+void WriteStamps(RenameState& state, PhotoDates& dates, const NumberFormat& format,
+                 const StampWriter& write)
+{
+    StampWriting wanted{format.timeFormat, format.clock, format.zone, state.Corrections};
+    const bool anew = state.StampsWritten != wanted;
+    for (auto& [name, stamp] : state.Stamps) {
+        if (!anew && stamp.written)
+            continue;
+        stamp.text = stamp.known ? write(StampTimeOf(state, dates, stamp, format)) : u"";
+        stamp.written = true;
+    }
+    if (anew)
+        state.StampsWritten = std::move(wanted);
 }
 
 bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
-                std::u16string_view format, const StampWriter& write, Progress* progress)
+                const NumberFormat& format, const StampWriter& write, Progress* progress)
 {
-    const auto written = [&write](const FileStamp& stamp) {
-        return stamp.known ? write(stamp) : std::u16string();
-    };
-    if (state.StampsFormat != format) {
-        for (auto& [name, stamp] : state.Stamps)
-            stamp.text = written(stamp);
-        state.StampsFormat.assign(format);
-    }
-    const std::size_t count = state.OldPathList.size();
-    std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (state.Stamps.find(state.OldPathList.name(i)) == state.Stamps.end())
-            missing.push_back(i);
-    }
-    if (missing.empty())
-        return true;
-    ProgressGate gate(progress, LongWork::ReadDates, missing.size());
-    TimeTakenReader reader(dates);
-    for (std::size_t done = 0; done < missing.size(); ++done) {
-        const std::size_t i = missing[done];
-        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, reader);
-        stamp.text = written(stamp);
-        state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)), std::move(stamp));
-        if (!gate.keepGoing(done + 1))
-            return false;
-    }
-    return true;
+    const bool read = ReadHeldTimes(state, files, dates, progress);
+    WriteStamps(state, dates, format, write);
+    return read;
+}
+
+bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
+                std::u16string_view timeFormat, const StampWriter& write, Progress* progress)
+{
+    NumberFormat format = state.Numbering;
+    format.timeFormat.assign(timeFormat);
+    return ReadStamps(state, files, dates, format, write, progress);
 }
 
 namespace {
 
 // The time that names a shot: the earliest time taken among its files, else the earliest
 // modification.
-bool namesShotBefore(const FileStamp& candidate, const FileStamp* held)
+bool namesShotBefore(const RenameState& state, const FileStamp& candidate, const FileStamp* held)
 {
     if (held == nullptr)
         return true;
@@ -70,7 +73,7 @@ bool namesShotBefore(const FileStamp& candidate, const FileStamp* held)
         return candidate.known;
     if (candidate.taken != held->taken)
         return candidate.taken;
-    return candidate.moment < held->moment;
+    return CorrectedMoment(state, candidate) < CorrectedMoment(state, *held);
 }
 
 void appendRepeat(std::u16string& text, std::uint32_t repeat)
@@ -106,7 +109,7 @@ void DeriveStamps(RenameState& state)
         ofShot.assign(count, nullptr);
         for (std::size_t i = 0; i < count; ++i) {
             const FileStamp*& naming = ofShot[state.ShotList[i]];
-            if (namesShotBefore(*stamps[i], naming))
+            if (namesShotBefore(state, *stamps[i], naming))
                 naming = stamps[i];
         }
     }
@@ -127,6 +130,47 @@ void DeriveStamps(RenameState& state)
         appendRepeat(text, repeat);
         state.StampList.push_back(text);
     }
+}
+
+StampOrder StampsAgainstTimeline(const RenameState& state)
+{
+    StampOrder order;
+    struct Placed {
+        Moment moment;
+        WallClockTime wallClock;
+    };
+    std::vector<Placed> placed;
+    std::map<ZoneOffset, std::size_t> zones;
+    for (std::size_t i = 0; i < state.OldPathList.size(); ++i) {
+        const auto held = state.Stamps.find(state.OldPathList.name(i));
+        if (held == state.Stamps.end() || !held->second.known)
+            continue;
+        const FileStamp& time = held->second;
+        const std::chrono::seconds correction = CorrectionOf(state, time);
+        placed.push_back({time.moment + correction, time.wallClock + correction});
+        if (time.taken && time.zone)
+            ++zones[*time.zone];
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.moment < b.moment; });
+    // A name is out of place when an earlier shot's name comes after it: written to the second,
+    // as the stamps are.
+    std::optional<WallClockTime> latest;
+    for (const Placed& file : placed) {
+        const auto second = std::chrono::floor<std::chrono::seconds>(file.wallClock);
+        if (latest && second < *latest)
+            ++order.outOfOrder;
+        else
+            latest = second;
+    }
+    std::size_t most = 0;
+    for (const auto& [zone, files] : zones) {
+        if (files > most) {
+            most = files;
+            order.likelyZone = zone;
+        }
+    }
+    return order;
 }
 
 void FollowRenames(RenameState& state, const RenameReport& report)

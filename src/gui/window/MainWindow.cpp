@@ -292,7 +292,7 @@ bool MainWindow::numbersByTime() const
 void MainWindow::keepStampsCurrent(bool preview)
 {
     changeListsAcrossDialogs([this, preview] {
-        if (!readStamps(m_state.Numbering.timeFormat)) {
+        if (!readStamps(m_state.Numbering)) {
             m_state.Numbering.kind = NumberingKind::Sequence;
             DeriveShots(m_state);
         }
@@ -303,11 +303,11 @@ void MainWindow::keepStampsCurrent(bool preview)
     });
 }
 
-bool MainWindow::readStamps(const std::u16string& format)
+bool MainWindow::readStamps(const NumberFormat& format)
 {
     ProgressDialogReporter progress(this, m_clock);
     return ReadStamps(m_state, m_fileSystem, m_photoDates, format,
-                      StampWriterFor(QString::fromStdU16String(format)), &progress);
+                      StampWriterFor(QString::fromStdU16String(format.timeFormat)), &progress);
 }
 
 void MainWindow::reportFailure() noexcept
@@ -641,7 +641,7 @@ void MainWindow::chooseNumberFormat()
     }
     changeListsAcrossDialogs([this, &format] {
         // 停止 keeps the numbers by sequence.
-        if (!readStamps(format.timeFormat))
+        if (!readStamps(format))
             format.kind = NumberingKind::Sequence;
         SetNumberFormat(m_state, format);
     });

@@ -106,7 +106,7 @@ private:
     template <typename Move> void moveThenPreview(Move&& move);
     // Reads the times of chosen files that have none yet, written in `format`, under the
     // progress of long work; false when stopped.
-    bool readStamps(const std::u16string& format);
+    bool readStamps(const NumberFormat& format);
     class ListRebuild;
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
