@@ -105,6 +105,10 @@
         <source>修改于 %1</source>
         <translation>修改於 %1</translation>
     </message>
+    <message>
+        <source>已校正 %1</source>
+        <translation>已校正 %1</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialogReporter</name>
@@ -318,6 +322,57 @@
     </message>
 </context>
 <context>
+    <name>quorvane::DeviceClockDialog</name>
+    <message>
+        <source>未知设备</source>
+        <translation>未知裝置</translation>
+    </message>
+    <message>
+        <source>已将 %1 的时间校正 %2</source>
+        <translation>已將 %1 的時間校正 %2</translation>
+    </message>
+    <message>
+        <source>校正设备时间</source>
+        <translation>校正裝置時間</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>文件数</source>
+        <translation>檔案數</translation>
+    </message>
+    <message>
+        <source>最早拍摄</source>
+        <translation>最早拍攝</translation>
+    </message>
+    <message>
+        <source>最晚拍摄</source>
+        <translation>最晚拍攝</translation>
+    </message>
+    <message>
+        <source>校正</source>
+        <translation>校正</translation>
+    </message>
+    <message>
+        <source>正负号、小时（至多 48）、分、秒，如 -0:03:20</source>
+        <translation>正負號、小時（至多 48）、分、秒，如 -0:03:20</translation>
+    </message>
+    <message>
+        <source>校正只用于排序和按拍摄时间命名，不写入文件。</source>
+        <translation>校正只用於排序與依拍攝時間命名，不會寫入檔案。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>quorvane::FindBox</name>
     <message>
         <source>正则表达式</source>
@@ -453,6 +508,18 @@
         <source>同名文件共用编号</source>
         <translation>同名檔案共用編號</translation>
     </message>
+    <message>
+        <source>校正设备时间…</source>
+        <translation>校正裝置時間…</translation>
+    </message>
+    <message>
+        <source>对齐所选两项的时间</source>
+        <translation>對齊所選兩項的時間</translation>
+    </message>
+    <message>
+        <source>这两项无法对齐：须是两台设备拍摄、读得出拍摄时间的文件</source>
+        <translation>這兩項無法對齊：須是兩台裝置拍攝、讀得出拍攝時間的檔案</translation>
+    </message>
 </context>
 <context>
     <name>quorvane::NumberFormatDialog</name>
@@ -491,6 +558,26 @@
     <message>
         <source>示例：%1</source>
         <translation>範例：%1</translation>
+    </message>
+    <message>
+        <source>拍摄地时间</source>
+        <translation>拍攝地時間</translation>
+    </message>
+    <message>
+        <source>统一时区</source>
+        <translation>統一時區</translation>
+    </message>
+    <message>
+        <source>时间按</source>
+        <translation>時間依</translation>
+    </message>
+    <message>
+        <source>%1 (本机)</source>
+        <translation>%1 (本機)</translation>
+    </message>
+    <message>
+        <source>有 %1 个文件名的先后与拍摄先后不同：可选“统一时区” %2</source>
+        <translation>有 %1 個檔名的先後與拍攝先後不同：可選「統一時區」 %2</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "core/state/HeldTimes.h"
 #include "core/state/ProgressGate.h"
+#include "core/state/Shots.h"
 
 #include <algorithm>
 #include <charconv>
@@ -135,21 +136,34 @@ void DeriveStamps(RenameState& state)
 StampOrder StampsAgainstTimeline(const RenameState& state)
 {
     StampOrder order;
+    const std::size_t count = state.OldPathList.size();
+    // Each file is named by its shot's time: its earliest time taken, else modification.
+    const Shots shots = FindShots(state.OldPathList.names(), state.Naming.comparesFolded());
+    std::vector<const FileStamp*> naming(shots.count, nullptr);
+    std::vector<const FileStamp*> held(count, nullptr);
+    std::map<ZoneOffset, std::size_t> zones;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found = state.Stamps.find(state.OldPathList.name(i));
+        if (found == state.Stamps.end() || !found->second.known)
+            continue;
+        held[i] = &found->second;
+        const FileStamp*& shot = naming[shots.shotOf[i]];
+        if (namesShotBefore(state, *held[i], shot))
+            shot = held[i];
+        if (held[i]->taken && held[i]->zone)
+            ++zones[*held[i]->zone];
+    }
     struct Placed {
         Moment moment;
         WallClockTime wallClock;
     };
     std::vector<Placed> placed;
-    std::map<ZoneOffset, std::size_t> zones;
-    for (std::size_t i = 0; i < state.OldPathList.size(); ++i) {
-        const auto held = state.Stamps.find(state.OldPathList.name(i));
-        if (held == state.Stamps.end() || !held->second.known)
+    for (std::size_t i = 0; i < count; ++i) {
+        if (held[i] == nullptr)
             continue;
-        const FileStamp& time = held->second;
+        const FileStamp& time = *naming[shots.shotOf[i]];
         const std::chrono::seconds correction = CorrectionOf(state, time);
         placed.push_back({time.moment + correction, time.wallClock + correction});
-        if (time.taken && time.zone)
-            ++zones[*time.zone];
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.moment < b.moment; });

@@ -10,6 +10,7 @@
 #include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
 #include "gui/window/ListModel.h"
+#include "gui/window/NumberFormatDialog.h"
 
 #include <QWidget>
 #include <optional>
@@ -107,6 +108,15 @@ private:
     // Reads the times of chosen files that have none yet, written in `format`, under the
     // progress of long work; false when stopped.
     bool readStamps(const NumberFormat& format);
+    // The clocks the names by the time taken may be written on, the chosen files' times read.
+    StampClocks stampClocks();
+    // Two entries of 列表2 selected, the one with the focus first, unless their devices are
+    // known to be one.
+    std::optional<std::pair<std::size_t, std::size_t>> selectedPair() const;
+    void correctDeviceClocks();
+    void alignTimes(std::size_t reference, std::size_t other);
+    // After a device's correction: the order by the time taken and the preview follow.
+    void followCorrections();
     class ListRebuild;
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
@@ -136,6 +146,8 @@ private:
     std::optional<RenameReport> m_lastRun;
     // What placed each chosen file in the last sort by time, for its tooltip.
     Placements m_placements;
+    // 列表2 is in the order of the times taken, as the last sort left it: corrections re-sort it.
+    bool m_orderedByDateTaken = false;
 
     ListView* m_candidateView = nullptr; // List4
     ListView* m_chosenView = nullptr;    // List1

@@ -361,7 +361,12 @@ void runCase(std::uint64_t seed, const Medium& medium, const Patterns* patterns)
             if (!oneIn(random, 3))
                 dates.setTaken(state.OldPathList[i],
                                WallClockTime(std::chrono::hours(below(random, 4))));
+            if (oneIn(random, 2)) // two devices whose clocks are set right
+                dates.devices[state.OldPathList[i]] = oneIn(random, 2) ? u"Camera" : u"Phone";
         }
+        if (oneIn(random, 2))
+            state.Corrections[u"Camera"] =
+                std::chrono::hours(below(random, 3)) - std::chrono::minutes(below(random, 90));
         // Formats whose stamps collide, are empty, or would leave the folder.
         static const char16_t* const formats[] = {u"full", u"hour", u"none", u"slash"};
         const std::u16string format = formats[below(random, std::size(formats))];
@@ -377,7 +382,15 @@ void runCase(std::uint64_t seed, const Medium& medium, const Patterns* patterns)
         ASSERT_TRUE(ReadStamps(state, fs, dates, format, write));
         NumberFormat byTime = state.Numbering;
         byTime.kind = NumberingKind::TimeTaken;
+        if (oneIn(random, 2)) { // names in one zone
+            byTime.clock = StampClock::OneZone;
+            if (oneIn(random, 2))
+                byTime.zone = std::chrono::hours(9);
+        }
         SetNumberFormat(state, byTime);
+        // The stamps are written on the clock just chosen.
+        ASSERT_TRUE(ReadStamps(state, fs, dates, format, write));
+        PreviewAfterMove(state);
     }
     // The window owes the preview while it types, the names made as they are shown.
     const bool owed = oneIn(random, 2);
