@@ -765,11 +765,10 @@ void MainWindow::alignTimes(std::size_t reference, std::size_t other)
     });
     if (numbersByTime())
         keepStampsCurrent(true);
-    if (!said.isEmpty()) {
-        m_chosenView->setToolTip(PlainToolTip(said));
+    // Said where the user looks, and gone with the next move of the pointer.
+    if (!said.isEmpty())
         QToolTip::showText(m_chosenView->mapToGlobal(QPoint(0, 0)), PlainToolTip(said),
                            m_chosenView);
-    }
 }
 
 void MainWindow::followCorrections()
