@@ -64,17 +64,20 @@ std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
     FileByteSource file(path);
     if (!file.isOpen())
         return std::nullopt;
-    const auto date = ReadDateTaken(file);
-    if (!date)
+    const auto taken = ReadDateTaken(file);
+    if (!taken)
         return std::nullopt;
-    if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
+    const Device& device = taken->device;
+    if (const auto* reading = std::get_if<WallClockReading>(&taken->date)) {
         const Moment moment = reading->zone
                                   ? Moment{reading->wallClock.time_since_epoch() - *reading->zone}
                                   : placedOnComputerClock(reading->wallClock);
-        return TimeTaken{moment, reading->wallClock, reading->zone};
+        return TimeTaken{moment,      reading->wallClock, reading->zone, TimeSource::Metadata,
+                         device.name, device.serial};
     }
-    const Moment moment = std::get<sys_seconds>(*date);
-    return TimeTaken{moment, localWallClock(moment), std::nullopt};
+    const Moment moment = std::get<sys_seconds>(taken->date);
+    return TimeTaken{moment,      localWallClock(moment), std::nullopt, TimeSource::Metadata,
+                     device.name, device.serial};
 }
 
 WallClockTime ExifPhotoDates::onLocalWallClock(FileTime moment)
