@@ -70,6 +70,7 @@ bool isBlankByte(char c)
 std::optional<std::u16string> utf8Text(std::string_view bytes, std::size_t limit)
 {
     std::u16string text;
+    text.reserve(std::min(bytes.size(), 2 * limit));
     std::size_t at = 0;
     for (std::size_t count = 0; count < limit && at < bytes.size(); ++count) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
@@ -124,16 +125,16 @@ std::u16string deviceText(std::string_view bytes)
     bytes = bytes.substr(0, std::min(bytes.find('\0'), deviceBytesLimit));
     auto text = utf8Text(bytes, deviceTextLimit);
     if (!text) {
-        text.emplace();
-        for (const char byte : bytes.substr(0, deviceTextLimit))
-            text->push_back(static_cast<unsigned char>(byte));
+        bytes = bytes.substr(0, deviceTextLimit);
+        text.emplace(bytes.size(), u'\0');
+        std::transform(bytes.begin(), bytes.end(), text->begin(),
+                       [](char byte) { return static_cast<unsigned char>(byte); });
     }
     std::replace_if(
         text->begin(), text->end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
-    const auto first = text->find_first_not_of(u' ');
-    if (first == std::u16string::npos)
-        return {};
-    return text->substr(first, text->find_last_not_of(u' ') + 1 - first);
+    text->resize(text->find_last_not_of(u' ') + 1); // npos + 1: nothing is left
+    text->erase(0, text->find_first_not_of(u' '));
+    return std::move(*text);
 }
 
 bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view start)
@@ -156,7 +157,10 @@ std::u16string deviceName(std::u16string make, std::u16string model)
         return make;
     if (startsWithIgnoringAsciiCase(model, std::u16string_view(make).substr(0, make.find(u' '))))
         return model;
-    return make + u' ' + model;
+    make.reserve(make.size() + 1 + model.size());
+    make += u' ';
+    make += model;
+    return make;
 }
 
 // --- EXIF -------------------------------------------------------------------------------------
