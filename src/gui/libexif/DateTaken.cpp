@@ -66,76 +66,100 @@ bool isBlankByte(char c)
     return c == ' ' || c == '\0' || (c >= '\t' && c <= '\r');
 }
 
-// The first `limit` characters of `bytes`; nothing where the bytes before them are no UTF-8.
-std::optional<std::u16string> utf8Text(std::string_view bytes, std::size_t limit)
-{
-    std::u16string text;
-    text.reserve(std::min(bytes.size(), 2 * limit));
-    std::size_t at = 0;
-    for (std::size_t count = 0; count < limit && at < bytes.size(); ++count) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        std::size_t length = 1;
-        char32_t point = lead;
-        char32_t least = 0;
-        if (lead >= 0xF0 && lead < 0xF8) {
-            length = 4;
-            point = lead & 0x07;
-            least = 0x10000;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3;
-            point = lead & 0x0F;
-            least = 0x800;
-        } else if (lead >= 0xC0 && lead < 0xE0) {
-            length = 2;
-            point = lead & 0x1F;
-            least = 0x80;
-        } else if (lead >= 0x80) {
-            return std::nullopt;
+// A make's, a model's or a serial's characters, decoded in place: a photo's read allocates
+// nothing for the texts it composes.
+class DeviceText {
+public:
+    // A text as a device wrote it: up to its first NUL, without the blanks around it. UTF-8 where
+    // the bytes are, else Latin-1: older cameras wrote their own code pages, and so no byte is
+    // lost and none breaks the text. A name is shown on one line: control characters become
+    // blanks.
+    explicit DeviceText(std::string_view bytes)
+    {
+        bytes.remove_prefix(static_cast<std::size_t>(
+            std::find_if_not(bytes.begin(), bytes.end(), isBlankByte) - bytes.begin()));
+        bytes = bytes.substr(0, std::min(bytes.find('\0'), deviceBytesLimit));
+        if (!decodeUtf8(bytes)) {
+            bytes = bytes.substr(0, deviceTextLimit);
+            m_size = bytes.size();
+            std::transform(bytes.begin(), bytes.end(), m_units.begin(),
+                           [](char byte) { return static_cast<unsigned char>(byte); });
         }
-        if (length > bytes.size() - at)
-            return std::nullopt;
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(bytes[at + i]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            point = point << 6 | (next & 0x3F);
+        std::u16string_view text = view();
+        std::replace_if(
+            m_units.begin(), m_units.begin() + static_cast<std::ptrdiff_t>(m_size),
+            [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
+        const auto last = text.find_last_not_of(u' ');
+        if (last == std::u16string_view::npos) {
+            m_size = 0;
+            return;
         }
-        // Overlong forms, surrogates and code points past Unicode's end are no UTF-8.
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return std::nullopt;
-        if (point >= 0x10000) {
-            text.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(point));
-        }
-        at += length;
+        m_start = text.find_first_not_of(u' ');
+        m_size = last + 1;
     }
-    return text;
-}
 
-// A make, a model or a serial as a device wrote it: up to its first NUL, without the blanks
-// around it. UTF-8 where the bytes are, else Latin-1: older cameras wrote their own code pages,
-// and so no byte is lost and none breaks the text. A name is shown on one line: control
-// characters become blanks.
-std::u16string deviceText(std::string_view bytes)
-{
-    bytes.remove_prefix(static_cast<std::size_t>(
-        std::find_if_not(bytes.begin(), bytes.end(), isBlankByte) - bytes.begin()));
-    bytes = bytes.substr(0, std::min(bytes.find('\0'), deviceBytesLimit));
-    auto text = utf8Text(bytes, deviceTextLimit);
-    if (!text) {
-        bytes = bytes.substr(0, deviceTextLimit);
-        text.emplace(bytes.size(), u'\0');
-        std::transform(bytes.begin(), bytes.end(), text->begin(),
-                       [](char byte) { return static_cast<unsigned char>(byte); });
+    std::u16string_view view() const
+    {
+        return std::u16string_view(m_units.data() + m_start, m_size - m_start);
     }
-    std::replace_if(
-        text->begin(), text->end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
-    text->resize(text->find_last_not_of(u' ') + 1); // npos + 1: nothing is left
-    text->erase(0, text->find_first_not_of(u' '));
-    return std::move(*text);
-}
+
+private:
+    // The first characters of `bytes`, up to the limit; false where the bytes before it are no
+    // UTF-8.
+    bool decodeUtf8(std::string_view bytes)
+    {
+        std::size_t at = 0;
+        for (std::size_t count = 0; count < deviceTextLimit && at < bytes.size(); ++count) {
+            const auto lead = static_cast<unsigned char>(bytes[at]);
+            if (lead < 0x80) {
+                m_units[m_size++] = lead;
+                ++at;
+                continue;
+            }
+            std::size_t length = 0;
+            char32_t point = 0;
+            char32_t least = 0;
+            if (lead >= 0xF0 && lead < 0xF8) {
+                length = 4;
+                point = lead & 0x07;
+                least = 0x10000;
+            } else if (lead >= 0xE0 && lead < 0xF0) {
+                length = 3;
+                point = lead & 0x0F;
+                least = 0x800;
+            } else if (lead >= 0xC0 && lead < 0xE0) {
+                length = 2;
+                point = lead & 0x1F;
+                least = 0x80;
+            } else {
+                return false;
+            }
+            if (length > bytes.size() - at)
+                return false;
+            for (std::size_t i = 1; i < length; ++i) {
+                const auto next = static_cast<unsigned char>(bytes[at + i]);
+                if ((next & 0xC0) != 0x80)
+                    return false;
+                point = point << 6 | (next & 0x3F);
+            }
+            // Overlong forms, surrogates and code points past Unicode's end are no UTF-8.
+            if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                return false;
+            if (point >= 0x10000) {
+                m_units[m_size++] = static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+                m_units[m_size++] = static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+            } else {
+                m_units[m_size++] = static_cast<char16_t>(point);
+            }
+            at += length;
+        }
+        return true;
+    }
+
+    std::array<char16_t, 2 * deviceTextLimit> m_units;
+    std::size_t m_start = 0;
+    std::size_t m_size = 0;
+};
 
 bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view start)
 {
@@ -149,18 +173,16 @@ bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view s
 
 // Most makers start their models' names with their own ("NIKON CORPORATION", "NIKON Z 6_2"):
 // the model alone then, else the make before it ("Apple", "iPhone 15 Pro").
-std::u16string deviceName(std::u16string make, std::u16string model)
+std::u16string deviceName(std::u16string_view make, std::u16string_view model)
 {
     if (make.empty())
-        return model;
-    if (model.empty())
-        return make;
-    if (startsWithIgnoringAsciiCase(model, std::u16string_view(make).substr(0, make.find(u' '))))
-        return model;
-    make.reserve(make.size() + 1 + model.size());
-    make += u' ';
-    make += model;
-    return make;
+        return std::u16string(model);
+    if (model.empty() || startsWithIgnoringAsciiCase(model, make.substr(0, make.find(u' '))))
+        return std::u16string(model.empty() ? make : model);
+    std::u16string name;
+    name.reserve(make.size() + 1 + model.size());
+    name.append(make).append(1, u' ').append(model);
+    return name;
 }
 
 // --- EXIF -------------------------------------------------------------------------------------
@@ -190,10 +212,10 @@ Device exifDevice(ExifData* data)
 {
     ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
     const auto text = [](ExifContent* content, ExifTag tag) {
-        return deviceText(entryBytes(exif_content_get_entry(content, tag)));
+        return DeviceText(entryBytes(exif_content_get_entry(content, tag)));
     };
-    return {deviceName(text(ifd0, EXIF_TAG_MAKE), text(ifd0, EXIF_TAG_MODEL)),
-            text(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_BODY_SERIAL_NUMBER)};
+    return {deviceName(text(ifd0, EXIF_TAG_MAKE).view(), text(ifd0, EXIF_TAG_MODEL).view()),
+            std::u16string(text(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_BODY_SERIAL_NUMBER).view())};
 }
 
 // The offset from UTC of the clock that wrote DateTimeOriginal: its own tag's, else the first
@@ -804,9 +826,9 @@ AppleItems appleItems(ByteSource& source, const Box& meta)
     const auto text = [&](std::size_t key) {
         const auto value =
             found[key] ? itemText(items, *found[key], deviceBytesLimit, false) : std::nullopt;
-        return value ? deviceText(*value) : std::u16string();
+        return DeviceText(value ? std::string_view(*value) : std::string_view());
     };
-    apple.device.name = deviceName(text(makeKey), text(modelKey));
+    apple.device.name = deviceName(text(makeKey).view(), text(modelKey).view());
     return apple;
 }
 

@@ -319,7 +319,7 @@ std::vector<DeviceCase> deviceCases()
           }()}},
         {"ManyBlanksBeforeTheText", photo("QV", std::string(300, ' ') + "Model"), {u"QV Model"}},
         {"PhotoWithoutMakeOrModel", photo(std::nullopt, std::nullopt), {}},
-        {"PhotoWithBlankMakeAndModel", photo("    ", std::string("\0\0\0", 3)), {}},
+        {"PhotoWithBlankMakeAndModel", photo("    ", std::string("\0\0\0", 3), "\x01\t\x7F"), {}},
         {"HeifFromAnIphone",
          Heif(CameraTiff({.make = "Apple", .model = "iPhone 15 Pro"})),
          {u"Apple iPhone 15 Pro"}},
