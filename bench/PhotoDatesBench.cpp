@@ -189,14 +189,14 @@ void dropCache(const Card& card)
     }
 }
 
-// Each file's time taken; false when one of them had none.
+// Each file's time taken and device; false when one of them had none.
 bool readerPass(const Card& card)
 {
     ExifPhotoDates dates;
     bool all = true;
     for (const std::u16string& path : card.texts) {
         const auto time = dates.timeTaken(path);
-        all = all && time.has_value();
+        all = all && time.has_value() && !time->device.empty();
         benchmark::DoNotOptimize(time);
     }
     return all;
@@ -266,7 +266,7 @@ void warm(benchmark::State& state, const Card& (*card)(), bool (*pass)(const Car
 {
     const Card& files = card();
     if (!pass(files)) { // also fills the cache
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     for (auto _ : state)
@@ -298,7 +298,7 @@ void cold(benchmark::State& state, const Card& (*card)())
         state.SetIterationTime(reader);
     }
     if (!all) {
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     perFile(state);
