@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,8 +37,9 @@ constexpr std::size_t fileSize = 256 * 1024;
 // What the reader reads of a JPEG at least: its first read.
 constexpr std::size_t firstRead = 16 * 1024;
 
-// EXIF as a camera writes it: IFD 0, some thirty Exif tags (the offsets of its clock among them)
-// and a maker note that makes the block 8 to 16 KiB.
+// EXIF as a camera writes it: IFD 0 with its make and model, some thirty Exif tags (the offsets of
+// its clock and the body's serial number among them) and a maker note that makes the block 8 to
+// 16 KiB.
 std::string cameraExif(std::size_t index)
 {
     const std::vector<TiffField> ifd0 = {
@@ -90,6 +92,7 @@ std::string cameraExif(std::size_t index)
         ShortField(0xA402, 0),
         ShortField(0xA403, 0),
         ShortField(0xA406, 0),
+        AsciiField(0xA431, "QV" + std::to_string(3012345 + index % 4)), // four bodies
     };
     return TiffBytes(ByteOrder::Intel, ifd0, exif);
 }
@@ -186,14 +189,14 @@ void dropCache(const Card& card)
     }
 }
 
-// Each file's time taken; false when one of them had none.
+// Each file's time taken and device; false when one of them had none.
 bool readerPass(const Card& card)
 {
     ExifPhotoDates dates;
     bool all = true;
     for (const std::u16string& path : card.texts) {
         const auto time = dates.timeTaken(path);
-        all = all && time.has_value();
+        all = all && time.has_value() && !time->device.empty();
         benchmark::DoNotOptimize(time);
     }
     return all;
@@ -263,7 +266,7 @@ void warm(benchmark::State& state, const Card& (*card)(), bool (*pass)(const Car
 {
     const Card& files = card();
     if (!pass(files)) { // also fills the cache
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     for (auto _ : state)
@@ -295,7 +298,7 @@ void cold(benchmark::State& state, const Card& (*card)())
         state.SetIterationTime(reader);
     }
     if (!all) {
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     perFile(state);

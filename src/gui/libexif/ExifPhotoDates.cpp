@@ -4,6 +4,7 @@
 #include "gui/libexif/DateTaken.h"
 
 #include <ctime>
+#include <utility>
 
 namespace quorvane {
 
@@ -64,17 +65,28 @@ std::optional<TimeTaken> ExifPhotoDates::timeTaken(const std::u16string& path)
     FileByteSource file(path);
     if (!file.isOpen())
         return std::nullopt;
-    const auto date = ReadDateTaken(file);
-    if (!date)
+    auto taken = ReadDateTaken(file);
+    if (!taken)
         return std::nullopt;
-    if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
+    Device& device = taken->device;
+    if (const auto* reading = std::get_if<WallClockReading>(&taken->date)) {
         const Moment moment = reading->zone
                                   ? Moment{reading->wallClock.time_since_epoch() - *reading->zone}
                                   : placedOnComputerClock(reading->wallClock);
-        return TimeTaken{moment, reading->wallClock, reading->zone};
+        return TimeTaken{moment,
+                         reading->wallClock,
+                         reading->zone,
+                         TimeSource::Metadata,
+                         std::move(device.name),
+                         std::move(device.serial)};
     }
-    const Moment moment = std::get<sys_seconds>(*date);
-    return TimeTaken{moment, localWallClock(moment), std::nullopt};
+    const Moment moment = std::get<sys_seconds>(taken->date);
+    return TimeTaken{moment,
+                     localWallClock(moment),
+                     std::nullopt,
+                     TimeSource::Metadata,
+                     std::move(device.name),
+                     std::move(device.serial)};
 }
 
 WallClockTime ExifPhotoDates::onLocalWallClock(FileTime moment)
