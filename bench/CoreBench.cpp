@@ -250,23 +250,33 @@ void clearAll(benchmark::State& state, std::size_t count)
     }
 }
 
-enum class Numbers { Sequence, SharedBySequence, TimeTaken };
+enum class Numbers { Sequence, SharedBySequence, TimeTaken, TimeTakenCorrectedInOneZone };
 
 void applyNamePreview(benchmark::State& state, std::size_t count, Numbers numbers)
 {
     RenameState renameState = chosenState(count);
     SetShareShotNumbers(renameState, numbers == Numbers::SharedBySequence);
-    if (numbers == Numbers::TimeTaken) {
-        // A stamp a file, every tenth taken in the same second as the one before.
+    const bool corrected = numbers == Numbers::TimeTakenCorrectedInOneZone;
+    if (numbers == Numbers::TimeTaken || corrected) {
+        // A stamp a file, every tenth taken in the same second as the one before; with
+        // corrections, half of them by a camera whose clock is set right.
         for (std::size_t i = 0; i < count; ++i) {
             FileStamp stamp;
             stamp.known = stamp.taken = true;
             const std::string second = std::to_string(100000 + i - i / 10);
             stamp.text = u"20240501_" + std::u16string(second.begin(), second.end());
+            stamp.written = true;
+            if (corrected && i % 2 == 0)
+                stamp.device = stamp.deviceKey = u"Camera";
             renameState.Stamps.emplace(renameState.OldPathList.name(i), std::move(stamp));
         }
         NumberFormat byTime;
         byTime.kind = NumberingKind::TimeTaken;
+        if (corrected) {
+            renameState.Corrections[u"Camera"] = -std::chrono::seconds(200);
+            byTime.clock = StampClock::OneZone;
+            byTime.zone = std::chrono::hours(9);
+        }
         SetNumberFormat(renameState, byTime);
     }
     bool longer = false;
@@ -506,6 +516,10 @@ void registerAll()
             ->Repetitions(5);
         add("Preview/ApplyNamePreview(time taken)" + at, applyNamePreview, count,
             Numbers::TimeTaken)
+            ->MinTime(0.1)
+            ->Repetitions(5);
+        add("Preview/ApplyNamePreview(time taken, corrected, one zone)" + at, applyNamePreview,
+            count, Numbers::TimeTakenCorrectedInOneZone)
             ->MinTime(0.1)
             ->Repetitions(5);
         add("Preview/PlanRename" + at, planRename, count)->MinTime(0.1)->Repetitions(5);

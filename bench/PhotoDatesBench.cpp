@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -44,8 +45,9 @@ constexpr std::size_t fileSize = 256 * 1024;
 // What the reader reads of a JPEG at least: its first read.
 constexpr std::size_t firstRead = 16 * 1024;
 
-// EXIF as a camera writes it: IFD 0, some thirty Exif tags (the offsets of its clock among them)
-// and a maker note that makes the block 8 to 16 KiB.
+// EXIF as a camera writes it: IFD 0 with its make and model, some thirty Exif tags (the offsets of
+// its clock and the body's serial number among them) and a maker note that makes the block 8 to
+// 16 KiB.
 std::string cameraExif(std::size_t index)
 {
     const std::vector<TiffField> ifd0 = {
@@ -98,6 +100,7 @@ std::string cameraExif(std::size_t index)
         ShortField(0xA402, 0),
         ShortField(0xA403, 0),
         ShortField(0xA406, 0),
+        AsciiField(0xA431, "QV" + std::to_string(3012345 + index % 4)), // four bodies
     };
     return TiffBytes(ByteOrder::Intel, ifd0, exif);
 }
@@ -194,14 +197,14 @@ void dropCache(const Card& card)
     }
 }
 
-// Each file's time taken; false when one of them had none.
+// Each file's time taken and device; false when one of them had none.
 bool readerPass(const Card& card)
 {
     ExifPhotoDates dates;
     bool all = true;
     for (const std::u16string& path : card.texts) {
         const auto time = dates.timeTaken(path);
-        all = all && time.has_value();
+        all = all && time.has_value() && !time->device.empty();
         benchmark::DoNotOptimize(time);
     }
     return all;
@@ -271,7 +274,7 @@ void warm(benchmark::State& state, const Card& (*card)(), bool (*pass)(const Car
 {
     const Card& files = card();
     if (!pass(files)) { // also fills the cache
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     for (auto _ : state)
@@ -303,7 +306,7 @@ void cold(benchmark::State& state, const Card& (*card)())
         state.SetIterationTime(reader);
     }
     if (!all) {
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     perFile(state);
@@ -313,7 +316,7 @@ void cold(benchmark::State& state, const Card& (*card)())
 }
 
 // The port's list call, with `inFlight` reads at once (0: the adapter's own count); false when a
-// file had no time.
+// file had no time or device.
 bool listPass(const Card& card, std::size_t inFlight)
 {
     ExifPhotoDates dates(inFlight == 0 ? std::nullopt : std::optional<std::size_t>(inFlight));
@@ -321,7 +324,7 @@ bool listPass(const Card& card, std::size_t inFlight)
     benchmark::DoNotOptimize(times.data());
     return times.size() == card.texts.size() &&
            std::all_of(times.begin(), times.end(),
-                       [](const auto& time) { return time.has_value(); });
+                       [](const auto& time) { return time && !time->device.empty(); });
 }
 
 double secondsOf(const Card& card, bool cold, bool& all, const std::function<bool()>& pass)
@@ -355,7 +358,7 @@ void listBesideOneByOne(benchmark::State& state, const Card& (*card)(), bool col
         state.SetIterationTime(list);
     }
     if (!all) {
-        state.SkipWithError("a file gave no date or could not be read");
+        state.SkipWithError("a file gave no date or device, or could not be read");
         return;
     }
     perFile(state);
@@ -532,7 +535,8 @@ void onShare(benchmark::State& state)
         }
     }
     if (!failed.empty()) {
-        state.SkipWithError(("a file gave no date or could not be read: " + failed).c_str());
+        state.SkipWithError(
+            ("a file gave no date or device, or could not be read: " + failed).c_str());
         return;
     }
     perFile(state);
@@ -630,10 +634,12 @@ std::u16string timedName(std::size_t index)
     return std::u16string(name, name + std::strlen(name));
 }
 
+// As long as a timed name, with a letter where the time's separator stands: no time.
 std::u16string untimedName(std::size_t index)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "DSC_%06zu", index);
+    std::snprintf(name, sizeof name, "IMG_202405%02zux%02zu%02zu%02zu_%zu", 1 + index / 86400 % 28,
+                  index / 3600 % 24, index / 60 % 60, index % 60, index);
     return std::u16string(name, name + std::strlen(name));
 }
 

@@ -17,7 +17,11 @@
 //                                                    the one before is still being made
 //                                                    ("window-keystroke-burst"); each
 //                                                    keystroke also to the paint that shows
-//                                                    the plan's marks ("-marks"); then the
+//                                                    the plan's marks ("-marks"); `$` typed
+//                                                    after `\s*\(\d+\)` in Text4 (empty
+//                                                    Text5), as literal text
+//                                                    ("window-keystroke-literal") and with .*
+//                                                    on ("window-keystroke-pattern"); then the
 //                                                    process's peak resident set in MiB
 //                                                    ("window-peak-rss-mib")
 // Every figure is printed as "<measure> <count> <milliseconds>", one line each.
@@ -32,6 +36,7 @@
 #include "support/FakeDesktop.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -345,6 +350,23 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     replaceOption->click();
     QCoreApplication::processEvents();
     const Keystroke replaceKey = typeInto(find, Qt::Key_Underscore, QStringLiteral("_"));
+    // A regular expression beside the literal text of the same length: `\s*\(\d+\)$` → empty,
+    // typed to its last character and back.
+    find->setText(QStringLiteral("\\s*\\(\\d+\\)"));
+    QCoreApplication::processEvents();
+    const Keystroke literalKey = typeInto(find, Qt::Key_Dollar, QStringLiteral("$"));
+    auto* patternSwitch = find->findChild<QAction*>(QStringLiteral("FindPatternSwitch"));
+    if (patternSwitch == nullptr) {
+        std::fputs("window bench: no .* switch in Text4\n", stderr);
+        return 1;
+    }
+    patternSwitch->setChecked(true);
+    QCoreApplication::processEvents();
+    const Keystroke patternKey = typeInto(find, Qt::Key_Dollar, QStringLiteral("$"));
+    if (window.state().FindPattern == nullptr || !window.state().FindIsPattern) {
+        std::fputs("window bench: the pattern did not compile\n", stderr);
+        return 1;
+    }
     std::printf("window-move-all %zu %.3f\n", count, median(moves));
     std::printf("window-move-all-back %zu %.3f\n", count, median(movesBack));
     std::printf("window-move-up %zu %.3f\n", count, median(ups));
@@ -353,7 +375,8 @@ int lists(int argc, char** argv, std::size_t count, int repeats)
     const std::pair<const char*, Keystroke> keys[] = {
         {"window-keystroke", prefixKey},          {"window-keystroke-shared", sharedKey},
         {"window-keystroke-time-taken", timeKey}, {"window-keystroke-suffix", suffixKey},
-        {"window-keystroke-replace", replaceKey},
+        {"window-keystroke-replace", replaceKey}, {"window-keystroke-literal", literalKey},
+        {"window-keystroke-pattern", patternKey},
     };
     for (const auto& [measure, keystroke] : keys)
         std::printf("%s %zu %.3f\n", measure, count, keystroke.wall);

@@ -38,7 +38,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "running number, a new extension, or a piece of text replaced in every name.\n"
     "The new names are previewed while typing, an existing file is never\n"
     "overwritten, and every rename that failed is listed with its reason.\n"
-    "The interface is in Simplified Chinese.")
+    "The interface is in Simplified or Traditional Chinese, or in English,\n"
+    "following the system's language.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -50,7 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at start rather than linked, so dpkg-shlibdeps cannot see them.
+# dpkg-shlibdeps finds the linked libraries (Qt, libexif, GIO, PCRE2's libpcre2-16-0). Loaded
+# at start rather than linked, so dpkg-shlibdeps cannot see them:
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -22,12 +22,20 @@ set(QUORVANE_WINDOWS_LIBEXIF "${quorvane_cache}/quorvane/libexif-mingw"
 if(NOT EXISTS "${QUORVANE_WINDOWS_LIBEXIF}/quorvane-stamp")
     message(FATAL_ERROR "No libexif for Windows in ${QUORVANE_WINDOWS_LIBEXIF}: run scripts/build-windows")
 endif()
-set(ENV{PKG_CONFIG_LIBDIR} "${QUORVANE_WINDOWS_LIBEXIF}/lib/pkgconfig")
-list(APPEND CMAKE_FIND_ROOT_PATH "${QUORVANE_WINDOWS_LIBEXIF}")
+# PCRE2 for Windows likewise.
+set(QUORVANE_WINDOWS_PCRE2 "${quorvane_cache}/quorvane/pcre2-mingw"
+    CACHE PATH "PCRE2 for Windows, made by scripts/build-windows")
+if(NOT EXISTS "${QUORVANE_WINDOWS_PCRE2}/quorvane-stamp")
+    message(FATAL_ERROR "No PCRE2 for Windows in ${QUORVANE_WINDOWS_PCRE2}: run scripts/build-windows")
+endif()
+set(ENV{PKG_CONFIG_LIBDIR}
+    "${QUORVANE_WINDOWS_LIBEXIF}/lib/pkgconfig:${QUORVANE_WINDOWS_PCRE2}/lib/pkgconfig")
+list(APPEND CMAKE_FIND_ROOT_PATH "${QUORVANE_WINDOWS_LIBEXIF}" "${QUORVANE_WINDOWS_PCRE2}")
 
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE quorvane_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(quorvane_compiler_dlls "${quorvane_runtime_dll}" DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/run-under-wine"
-    "${QUORVANE_WINDOWS_QT}/bin" "${QUORVANE_WINDOWS_LIBEXIF}/bin" "${quorvane_compiler_dlls}"
+    "${QUORVANE_WINDOWS_QT}/bin" "${QUORVANE_WINDOWS_LIBEXIF}/bin" "${QUORVANE_WINDOWS_PCRE2}/bin"
+    "${quorvane_compiler_dlls}"
     /usr/x86_64-w64-mingw32/lib --)

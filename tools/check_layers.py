@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the folders under src/ form layers: the graph of which folder includes a file of
 which other folder has no circle, nothing under core/ includes Qt or a file of gui/, and nothing
-under gui/libexif/ includes Qt or another folder of gui/.
+under gui/libexif/ or gui/pcre2/ (the adapters that build without Qt) includes Qt or another
+folder of gui/.
 
 Usage: python3 tools/check_layers.py [src-folder]
 Exits 1 and names the circle or the include when the layering is broken.
@@ -14,6 +15,7 @@ root = Path(sys.argv[1] if len(sys.argv) > 1 else "src")
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 edges = {}
 faults = []
+qt_free = {"gui/libexif": "the reader of dates taken", "gui/pcre2": "the patterns"}
 
 for source in sorted(root.rglob("*")):
     if source.suffix not in {".h", ".cpp", ".inc"}:
@@ -25,12 +27,12 @@ for source in sorted(root.rglob("*")):
         if folder.startswith("core") and (
             (target or "").startswith("gui") or (bracket == "<" and name.startswith("Q"))):
             faults.append(f"{source}: the core includes {name}")
-        # The reader of dates taken builds where Qt is not (the fuzz targets): no Qt in it,
-        # nor any other folder of gui/.
-        if folder == "gui/libexif" and (
+        # The reader of dates taken and the patterns build where Qt is not (the fuzz targets):
+        # no Qt in them, nor any other folder of gui/.
+        if folder in qt_free and (
             (bracket == "<" and name.startswith("Q")) or
             ((target or "").startswith("gui") and target != folder)):
-            faults.append(f"{source}: the reader of dates taken includes {name}")
+            faults.append(f"{source}: {qt_free[folder]} includes {name}")
         if target and target != folder and (root / name).exists():
             edges[folder].add(target)
 

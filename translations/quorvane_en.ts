@@ -105,6 +105,10 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <source>修改于 %1</source>
         <translation>Modified %1</translation>
     </message>
+    <message>
+        <source>已校正 %1</source>
+        <translation>corrected %1</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialogReporter</name>
@@ -293,6 +297,18 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>表达式对此文件名过于复杂</source>
+        <translation>The pattern is too complex for this file name</translation>
+    </message>
+    <message>
+        <source>替换文本有误（第 %1 个字符）：%2</source>
+        <translation>Error in the replacement (character %1): %2</translation>
+    </message>
+    <message>
+        <source>正则表达式有误（第 %1 个字符）：%2</source>
+        <translation>Error in the regular expression (character %1): %2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -303,6 +319,68 @@ The options every Qt program takes (such as -platform, -style) work too.</transl
         <translation>
 See quorvane --help for how to use it.
 </translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::DeviceClockDialog</name>
+    <message>
+        <source>未知设备</source>
+        <translation>Unknown device</translation>
+    </message>
+    <message>
+        <source>已将 %1 的时间校正 %2</source>
+        <translation>The clock of %1 is now corrected by %2</translation>
+    </message>
+    <message>
+        <source>校正设备时间</source>
+        <translation>Correct Device Clocks</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>文件数</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>最早拍摄</source>
+        <translation>Earliest</translation>
+    </message>
+    <message>
+        <source>最晚拍摄</source>
+        <translation>Latest</translation>
+    </message>
+    <message>
+        <source>校正</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>正负号、小时（至多 48）、分、秒，如 -0:03:20</source>
+        <translation>A sign, hours (up to 48), minutes and seconds, such as -0:03:20</translation>
+    </message>
+    <message>
+        <source>校正只用于排序和按拍摄时间命名，不写入文件。</source>
+        <translation>The corrections only order and name the files; nothing is written into them.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::FindBox</name>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
     </message>
 </context>
 <context>
@@ -430,6 +508,18 @@ See quorvane --help for how to use it.
         <source>同名文件共用编号</source>
         <translation>One Number for Files of One Shot</translation>
     </message>
+    <message>
+        <source>校正设备时间…</source>
+        <translation>Correct Device Clocks…</translation>
+    </message>
+    <message>
+        <source>对齐所选两项的时间</source>
+        <translation>Align the Two Selected Times</translation>
+    </message>
+    <message>
+        <source>这两项无法对齐：须是两台设备拍摄、读得出拍摄时间的文件</source>
+        <translation>These two cannot be aligned: they must be files of two devices whose times taken can be read</translation>
+    </message>
 </context>
 <context>
     <name>quorvane::NumberFormatDialog</name>
@@ -468,6 +558,26 @@ See quorvane --help for how to use it.
     <message>
         <source>示例：%1</source>
         <translation>Example: %1</translation>
+    </message>
+    <message>
+        <source>拍摄地时间</source>
+        <translation>Where taken</translation>
+    </message>
+    <message>
+        <source>统一时区</source>
+        <translation>One time zone</translation>
+    </message>
+    <message>
+        <source>时间按</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>%1 (本机)</source>
+        <translation>%1 (this computer)</translation>
+    </message>
+    <message>
+        <source>有 %1 个文件名的先后与拍摄先后不同：可选“统一时区” %2</source>
+        <translation>%1 file names would not follow the order the files were taken in: choose “One time zone” %2</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,9 @@
 ; Quorvane's installer for one Windows user: no administrator, the program in
 ; %LOCALAPPDATA%\Programs\Quorvane, a Start-menu shortcut, an entry in Apps & features (应用和功能)
-; and "Batch rename with Quorvane" ("用 Quorvane 批量更名") in the right-click menu of folders.
-; /S installs and uninstalls silently. It speaks Simplified Chinese on a Chinese Windows and
-; English elsewhere: NSIS takes the language of Windows' interface where the installer has it,
-; the first one below otherwise, and the menu entry is written in that language.
+; and "Batch rename with Quorvane" ("用 Quorvane 批量更名", "用 Quorvane 批次重新命名") in the
+; right-click menu of folders. /S installs and uninstalls silently. It speaks the language of
+; Windows' interface: Traditional Chinese for Taiwan, Hong Kong and Macau, Simplified Chinese for
+; any other Chinese, English elsewhere; the menu entry is written in that language.
 ;
 ; scripts/build-installer compiles it; makensis -INPUTCHARSET UTF8 with:
 ;   /DVERSION=4.0.0               the program's version
@@ -57,16 +57,22 @@ VIFileVersion "${VERSION}.0"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The first is the one for a Windows in neither language.
+; The first is the one for a Windows in none of them. NSIS falls back from a Chinese it lacks
+; (Singapore's, Hong Kong's) to the first Chinese below; ChooseLanguage sends Hong Kong and
+; Macau on to Traditional.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
+!insertmacro MUI_LANGUAGE "TradChinese"
 
 LangString VERB_LABEL ${LANG_ENGLISH} "Batch rename with Quorvane"
 LangString VERB_LABEL ${LANG_SIMPCHINESE} "用 Quorvane 批量更名"
+LangString VERB_LABEL ${LANG_TRADCHINESE} "用 Quorvane 批次重新命名"
 LangString SHORTCUT_COMMENT ${LANG_ENGLISH} "Rename many files of one folder in a single pass"
 LangString SHORTCUT_COMMENT ${LANG_SIMPCHINESE} "一次为一个文件夹中的多个文件批量更名"
+LangString SHORTCUT_COMMENT ${LANG_TRADCHINESE} "一次將一個資料夾中的多個檔案批次重新命名"
 LangString NEEDS_WINDOWS_10 ${LANG_ENGLISH} "Quorvane needs 64-bit Windows 10 or later."
 LangString NEEDS_WINDOWS_10 ${LANG_SIMPCHINESE} "Quorvane 需要 64 位 Windows 10 或更新版本。"
+LangString NEEDS_WINDOWS_10 ${LANG_TRADCHINESE} "Quorvane 需要 64 位元 Windows 10 或更新版本。"
 
 !macro VersionKeys LANGUAGE DESCRIPTION
     VIAddVersionKey /LANG=${LANGUAGE} "ProductName" "Quorvane"
@@ -78,9 +84,24 @@ LangString NEEDS_WINDOWS_10 ${LANG_SIMPCHINESE} "Quorvane 需要 64 位 Windows 
 !macroend
 !insertmacro VersionKeys ${LANG_ENGLISH} "Quorvane Setup"
 !insertmacro VersionKeys ${LANG_SIMPCHINESE} "Quorvane 安装程序"
+!insertmacro VersionKeys ${LANG_TRADCHINESE} "Quorvane 安裝程式"
+
+; Hong Kong and Macau (0x0C04, 0x1404) and Traditional Chinese without a region (0x7C04) read
+; Taiwan's texts: NSIS alone would give them the first Chinese it has, Simplified. The language
+; of Windows' interface, as NSIS takes it, not the locale of numbers and dates.
+!macro ChooseLanguage
+    System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+    IntOp $0 $0 & 0xFFFF
+    ${If} $0 = 0x0C04
+    ${OrIf} $0 = 0x1404
+    ${OrIf} $0 = 0x7C04
+        StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+    ${EndIf}
+!macroend
 
 ; Qt 6 does not start on older Windows: better to say so than to install a program that fails.
 Function .onInit
+    !insertmacro ChooseLanguage
     ${IfNot} ${AtLeastWin10}
         MessageBox MB_OK|MB_ICONSTOP "$(NEEDS_WINDOWS_10)" /SD IDOK
         Abort
@@ -113,6 +134,10 @@ Section
     WriteRegStr HKCU "${BACKGROUND_VERB}" "Icon" "$INSTDIR\quorvane.exe"
     WriteRegStr HKCU "${BACKGROUND_VERB}\command" "" '"$INSTDIR\quorvane.exe" "%V"'
 SectionEnd
+
+Function un.onInit
+    !insertmacro ChooseLanguage
+FunctionEnd
 
 ; Only what the installer made goes: each file by name, each folder only once it is empty, so
 ; that nothing the user put beside the program is lost.

@@ -2,6 +2,7 @@
 
 #include "core/ports/Desktop.h"
 #include "core/renaming/NameRules.h"
+#include "core/state/NameOrder.h"
 #include "core/state/RenameState.h"
 
 #include <cstddef>
@@ -48,14 +49,17 @@ inline Notice NoticeOf(NoticeKind kind)
 }
 
 // The replacement rule: every occurrence, left to right, never overlapping, never searching
-// what was put in.
+// what was put in; without `matchCase`, each unit compared as the folders that fold case do.
 inline std::u16string ReplacedReference(const std::u16string& text, const std::u16string& find,
-                                        const std::u16string& replacement)
+                                        const std::u16string& replacement, bool matchCase = true)
 {
+    const auto key = [matchCase](std::u16string_view part) {
+        return matchCase ? std::u16string(part) : UpcasedName(part);
+    };
     std::u16string result;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!find.empty() && text.compare(i, find.size(), find) == 0) {
+        if (!find.empty() && key(std::u16string_view(text).substr(i, find.size())) == key(find)) {
             result += replacement;
             i += find.size();
         } else {
@@ -78,7 +82,15 @@ inline std::u16string PromisedName(const RenameState& state, std::size_t i)
     case RenameMode::Replace:
         break;
     }
-    return ReplacedReference(std::u16string(state.BaseList[i]), state.FindText, state.ReplaceText) +
+    const std::u16string base(state.BaseList[i]);
+    if (state.FindIsPattern) {
+        // The engine is its own reference; a name it gave up on keeps its base.
+        std::u16string replaced;
+        if (state.FindPattern == nullptr || !state.FindPattern->replaceAll(base, replaced))
+            replaced = base;
+        return replaced + std::u16string(state.ExtensionList[i]);
+    }
+    return ReplacedReference(base, state.FindText, state.ReplaceText, state.FindMatchesCase) +
            std::u16string(state.ExtensionList[i]);
 }
 

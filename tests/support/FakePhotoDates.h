@@ -21,6 +21,8 @@ public:
     };
 
     std::map<std::u16string, Taken> taken;
+    // The device that took a file, by path, where a test names one.
+    std::map<std::u16string, std::u16string> devices;
     std::chrono::minutes zone{0};
     std::size_t reads = 0;
 
@@ -37,8 +39,11 @@ public:
         if (found == taken.end())
             return std::nullopt;
         const auto& [wallClock, offset] = found->second;
-        return TimeTaken{Moment(wallClock.time_since_epoch() - offset.value_or(zone)), wallClock,
-                         offset};
+        TimeTaken time{Moment(wallClock.time_since_epoch() - offset.value_or(zone)), wallClock,
+                       offset};
+        if (const auto device = devices.find(path); device != devices.end())
+            time.device = device->second;
+        return time;
     }
     WallClockTime onLocalWallClock(FileTime moment) override
     {

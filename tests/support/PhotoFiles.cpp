@@ -125,11 +125,14 @@ std::string appleMeta(const AppleCreationDate& apple)
     keys.resize(static_cast<std::size_t>(apple.keysBefore));
     keys.push_back({"com.apple.quicktime.creationdate", apple.value});
     const std::uint32_t dateIndex = static_cast<std::uint32_t>(keys.size());
+    for (const auto& [name, value] : apple.keysAfter)
+        keys.push_back({name, value});
+    const std::uint32_t keyCount = static_cast<std::uint32_t>(keys.size());
 
     std::string keyList;
-    putBig(keyList, apple.keyCount.value_or(dateIndex), 4);
+    putBig(keyList, apple.keyCount.value_or(keyCount), 4);
     std::string items;
-    for (std::uint32_t index = 1; index <= dateIndex; ++index) {
+    for (std::uint32_t index = 1; index <= keyCount; ++index) {
         const Key& key = keys[index - 1];
         const bool date = index == dateIndex;
         putBig(keyList, date && apple.keySize ? *apple.keySize : 8 + key.name.size(), 4);
@@ -196,10 +199,13 @@ std::string TiffBytes(ByteOrder order, const std::vector<TiffField>& ifd0,
 
 std::string CameraTiff(const CameraExif& camera)
 {
-    const std::vector<TiffField> ifd0 = {
-        AsciiField(0x010F, "Quorvane Optics"), AsciiField(0x0110, "QV-100"), ShortField(0x0112, 1),
-        AsciiField(0x0132, "2001:01:01 00:00:00"), // DateTime: when it was last changed
-    };
+    std::vector<TiffField> ifd0;
+    if (camera.make)
+        ifd0.push_back(AsciiField(0x010F, *camera.make));
+    if (camera.model)
+        ifd0.push_back(AsciiField(0x0110, *camera.model));
+    ifd0.push_back(ShortField(0x0112, 1));
+    ifd0.push_back(AsciiField(0x0132, "2001:01:01 00:00:00")); // DateTime: when it last changed
     std::vector<TiffField> exif = {RationalField(0x829A, 1, 250)};
     if (camera.dateTimeOriginal)
         exif.push_back(AsciiField(0x9003, *camera.dateTimeOriginal));
@@ -213,6 +219,8 @@ std::string CameraTiff(const CameraExif& camera)
         exif.push_back(AsciiField(0x9291, *camera.subSecTimeOriginal));
     if (camera.makerNoteSize)
         exif.push_back(UndefinedField(0x927C, pattern(camera.makerNoteSize, 3)));
+    if (camera.bodySerialNumber)
+        exif.push_back(AsciiField(0xA431, *camera.bodySerialNumber));
     return TiffBytes(camera.order, ifd0, exif);
 }
 

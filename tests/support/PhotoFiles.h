@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Small photos and clips made byte by byte, as cameras and phones lay them out, for the readers
@@ -34,7 +35,8 @@ std::string TiffBytes(ByteOrder order, const std::vector<TiffField>& ifd0,
 
 // What a camera writes, in the same order: make, model, orientation and time in IFD 0;
 // exposure, DateTimeOriginal, the offsets of its clock (OffsetTime, OffsetTimeOriginal,
-// OffsetTimeDigitized), SubSecTimeOriginal and a maker note in the Exif directory.
+// OffsetTimeDigitized), SubSecTimeOriginal, a maker note and BodySerialNumber in the Exif
+// directory. Make, model and serial are bytes, as written (the NUL is added).
 struct CameraExif {
     std::optional<std::string> dateTimeOriginal = "2024:05:01 12:34:56";
     std::optional<std::string> subSecTimeOriginal = std::nullopt;
@@ -43,6 +45,9 @@ struct CameraExif {
     std::optional<std::string> offsetTime = std::nullopt;
     std::optional<std::string> offsetTimeOriginal = std::nullopt;
     std::optional<std::string> offsetTimeDigitized = std::nullopt;
+    std::optional<std::string> make = "Quorvane Optics";
+    std::optional<std::string> model = "QV-100";
+    std::optional<std::string> bodySerialNumber = std::nullopt;
 };
 std::string CameraTiff(const CameraExif& exif);
 
@@ -69,8 +74,9 @@ struct HeifLayout {
 std::string Heif(const std::string& tiff, const HeifLayout& layout = {});
 
 // The item com.apple.quicktime.creationdate as an iPhone writes it: a 'meta' box after the
-// tracks, with a handler 'mdta', the keys in 'keys' and their values in 'ilst'. The optional
-// fields make it lie.
+// tracks, with a handler 'mdta', the keys in 'keys' and their values in 'ilst'. Other keys may
+// come before it (the first `keysBefore` of make "Apple", model "iPhone 15", software and place)
+// and after it (`keysAfter`, names and values). The optional fields make it lie.
 struct AppleCreationDate {
     std::string value = "2024-05-01T17:30:00+0900";
     bool isoMeta = false;        // 'meta' as an ISO full box, with version and flags
@@ -82,6 +88,7 @@ struct AppleCreationDate {
     std::optional<std::uint32_t> itemIndex = std::nullopt; // the key the date's item names
     std::optional<std::uint32_t> dataSize =
         std::nullopt; // what the item's 'data' box says its size is
+    std::vector<std::pair<std::string, std::string>> keysAfter = {};
 };
 
 // An MP4 (or QuickTime) clip with its movie header after the media data, as cameras write it.

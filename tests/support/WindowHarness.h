@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 #include <initializer_list>

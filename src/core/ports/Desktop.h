@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ports/Patterns.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ enum class NoticeKind {
     EnterNewName,      // the mode's text is empty: the new name,
     EnterNewSuffix,    // the new extension,
     EnterFindText,     // the text to replace
+    BadPattern,        // the find pattern or its replacement cannot be used, for `pattern`
     NothingToUndo,
     FolderUnreadable, // `folder` could not be read, for `error`
     OperationFailed,  // an operation broke off; the window shows what it left
@@ -26,6 +29,7 @@ struct Notice {
     NoticeKind kind = NoticeKind::OperationFailed;
     std::u16string folder;
     std::error_code error;
+    PatternError pattern = {};
     friend bool operator==(const Notice&, const Notice&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace quorvane {
 
@@ -30,6 +31,11 @@ struct TimeTaken {
     WallClockTime wallClock;
     std::optional<ZoneOffset> zone;
     TimeSource source = TimeSource::Metadata;
+    // The device that took it, as its metadata names it ("NIKON Z 6_2", "Apple iPhone 15 Pro"),
+    // and that device's serial number, which tells two cameras of one model apart; empty where
+    // the metadata names none.
+    std::u16string device = {};
+    std::u16string serial = {};
     friend bool operator==(const TimeTaken&, const TimeTaken&) = default;
 };
 

@@ -1,11 +1,14 @@
 #include "core/renaming/NameRules.h"
 
 #include "core/filesystem/PathSeparator.h"
+#include "core/renaming/RenameReport.h"
 #include "core/renaming/TimeStamps.h"
+#include "core/state/NameOrder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <variant>
 #include <vector>
 
 namespace quorvane {
@@ -200,6 +203,47 @@ void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16strin
     out.append(text.substr(from));
 }
 
+void AppendReplacedIgnoringCase(std::u16string& out, std::u16string_view text,
+                                std::u16string_view find, std::u16string_view replacement)
+{
+    if (find.empty() || find.size() > text.size()) {
+        out.append(text);
+        return;
+    }
+    std::size_t from = 0;
+    std::size_t at = 0;
+    while (at + find.size() <= text.size()) {
+        std::size_t matched = 0;
+        while (matched < find.size() &&
+               SimpleUpcase(text[at + matched]) == SimpleUpcase(find[matched]))
+            ++matched;
+        if (matched < find.size()) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(from, at - from));
+        out.append(replacement);
+        at += find.size();
+        from = at;
+    }
+    out.append(text.substr(from));
+}
+
+void CompileFindPattern(RenameState& state, const Patterns& patterns)
+{
+    state.FindPattern.reset();
+    state.FindPatternError.reset();
+    // An empty find text is refused by the run as in the literal mode: nothing to compile.
+    if (!state.FindIsPattern || state.FindText.empty())
+        return;
+    CompiledOrError compiled =
+        patterns.compile(state.FindText, state.ReplaceText, state.FindMatchesCase);
+    if (auto* pattern = std::get_if<std::shared_ptr<const CompiledPattern>>(&compiled))
+        state.FindPattern = std::move(*pattern);
+    else
+        state.FindPatternError = std::get<PatternError>(std::move(compiled));
+}
+
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
                           std::u16string_view replacement)
 {
@@ -212,6 +256,27 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
 std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
                               std::u16string& buffer)
 {
+    NameFault fault = NameFault::None;
+    return NewNameIn(state, position, buffer, fault);
+}
+
+std::error_code ErrorOfNameFault(NameFault fault)
+{
+    switch (fault) {
+    case NameFault::None:
+        return {};
+    case NameFault::OverLimit:
+        return PatternTooComplexError();
+    case NameFault::EmptyBase:
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    return {};
+}
+
+std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
+                              std::u16string& buffer, NameFault& fault)
+{
+    fault = NameFault::None;
     switch (state.RenameMode) {
     case RenameMode::Prefix:
         if (!state.PreviewPending)
@@ -226,12 +291,27 @@ std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
         buffer.push_back(u'.');
         buffer.append(state.NewSuffixText);
         return buffer;
-    case RenameMode::Replace:
+    case RenameMode::Replace: {
         buffer.clear();
-        AppendReplaced(buffer, entryAt(state.BaseList, position), state.FindText,
-                       state.ReplaceText);
+        const std::u16string_view base = entryAt(state.BaseList, position);
+        if (!state.FindIsPattern) {
+            if (state.FindMatchesCase)
+                AppendReplaced(buffer, base, state.FindText, state.ReplaceText);
+            else
+                AppendReplacedIgnoringCase(buffer, base, state.FindText, state.ReplaceText);
+        } else if (state.FindPattern == nullptr) {
+            buffer.append(
+                base); // a pattern that cannot be used changes nothing; the run refuses it
+        } else if (!state.FindPattern->replaceAll(base, buffer)) {
+            fault = NameFault::OverLimit;
+            buffer.append(base);
+        }
+        // Nothing left of the base: the extension alone would name a hidden file, or none.
+        if (buffer.empty() && !base.empty())
+            fault = NameFault::EmptyBase;
         buffer.append(entryAt(state.ExtensionList, position));
         return buffer;
+    }
     }
     return {};
 }
@@ -242,7 +322,8 @@ std::u16string NewName(const RenameState& state, std::size_t position)
     return std::u16string(NewNameIn(state, position, buffer));
 }
 
-const TextList& NewNames(const RenameState& state, TextList& made, const std::stop_token& stop)
+const TextList& NewNames(const RenameState& state, TextList& made, const std::stop_token& stop,
+                         std::vector<FaultyName>* faults)
 {
     if (state.RenameMode == RenameMode::Prefix && !state.PreviewPending)
         return state.ChosenList;
@@ -253,7 +334,10 @@ const TextList& NewNames(const RenameState& state, TextList& made, const std::st
         // Asked now and then, not for every name.
         if ((i & 1023) == 0 && stop.stop_requested())
             break;
-        made.push_back(NewNameIn(state, i, buffer));
+        NameFault fault = NameFault::None;
+        made.push_back(NewNameIn(state, i, buffer, fault));
+        if (fault != NameFault::None && faults != nullptr)
+            faults->push_back({i, fault});
     }
     return made;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/ports/Patterns.h"
 #include "core/state/RenameState.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <stop_token>
+#include <system_error>
+#include <vector>
 
 namespace quorvane {
 
@@ -52,6 +57,26 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
 void AppendReplaced(std::u16string& out, std::u16string_view text, std::u16string_view find,
                     std::u16string_view replacement);
 
+// The same, matching each unit of `find` as the folder compares names that fold case (simple
+// upper-casing): with Aa off, "img" finds "IMG".
+void AppendReplacedIgnoringCase(std::u16string& out, std::u16string_view text,
+                                std::u16string_view find, std::u16string_view replacement);
+
+// After FindText, ReplaceText or a switch of the find box changed: with .* on, the texts are
+// compiled afresh into FindPattern (or FindPatternError says why they cannot be); otherwise the
+// pattern is forgotten. Once for each change, never for each name.
+void CompileFindPattern(RenameState& state, const Patterns& patterns);
+
+// Why a name the rules made must not be given: the pattern reached its match limits on it (the
+// name is then the entry's own), or the replace left nothing of a base (".docx" for
+// "report.docx"). The plan and the run fail such an entry, with this error.
+enum class NameFault : std::uint8_t { None, OverLimit, EmptyBase };
+std::error_code ErrorOfNameFault(NameFault fault);
+struct FaultyName {
+    std::size_t position;
+    NameFault fault;
+};
+
 // The new name (without the folder) and the new full path of chosen position i under the
 // state's mode.
 std::u16string NewName(const RenameState& state, std::size_t position);
@@ -60,12 +85,16 @@ std::u16string NewName(const RenameState& state, std::size_t position);
 // call.
 std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
                               std::u16string& buffer);
+// The same, telling why the name must not be given, if it must not.
+std::u16string_view NewNameIn(const RenameState& state, std::size_t position,
+                              std::u16string& buffer, NameFault& fault);
 std::u16string NewPath(const RenameState& state, std::size_t position);
 // Every chosen entry's new name as one list: the chosen entries themselves where they are the
 // names (a Prefix preview written into the list), else the names made into `made`. Asked to
-// stop, it returns with `made` short.
-const TextList& NewNames(const RenameState& state, TextList& made,
-                         const std::stop_token& stop = {});
+// stop, it returns with `made` short. The names that must not be given go to `faults`, in list
+// order, where given.
+const TextList& NewNames(const RenameState& state, TextList& made, const std::stop_token& stop = {},
+                         std::vector<FaultyName>* faults = nullptr);
 
 // A name that must not reach the file system: it would not name a file inside the folder.
 bool IsUnsafeName(std::u16string_view name);

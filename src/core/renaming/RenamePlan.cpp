@@ -162,7 +162,10 @@ std::error_code ErrorOfVerdict(Verdict verdict)
     case Verdict::Unchanged:
         return {};
     case Verdict::NotAllowed:
+    case Verdict::BadPattern:
         return std::make_error_code(std::errc::invalid_argument);
+    case Verdict::TooComplex:
+        return PatternTooComplexError();
     case Verdict::TooLong:
         return std::make_error_code(std::errc::filename_too_long);
     case Verdict::TargetExists:
@@ -183,8 +186,12 @@ RenamePlan PlanRename(const RenameState& state)
 std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token stop)
 {
     RenamePlan plan;
-    if ((plan.refusal = RunRefusal(state)))
+    if ((plan.refusal = RunRefusal(state))) {
+        // Each entry carries the reason, so that the list shows it where the names are read.
+        if (*plan.refusal == NoticeKind::BadPattern)
+            plan.verdicts.assign(state.ChosenList.size(), Verdict::BadPattern);
         return plan;
+    }
     // Asked now and then, not for every entry.
     const auto stopped = [&stop](std::size_t i) {
         return (i & 1023) == 0 && stop.stop_requested();
@@ -195,7 +202,9 @@ std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token s
         state.CandidateList.size() + state.UnlistedNames.size() + state.OldPathList.size();
 
     // Every new name first: whether a later entry moves away from its name decides a verdict.
-    const TextList& newNames = NewNames(state, plan.newNames, stop);
+    std::vector<FaultyName> faults;
+    const TextList& newNames = NewNames(state, plan.newNames, stop, &faults);
+    auto nextFault = faults.begin();
     if (stop.stop_requested())
         return std::nullopt;
 
@@ -244,6 +253,12 @@ std::optional<RenamePlan> PlanRename(const RenameState& state, std::stop_token s
             return std::nullopt;
         Verdict& verdict = plan.verdicts[i];
         const std::u16string_view newName = newNames[i];
+        if (nextFault != faults.end() && nextFault->position == i) {
+            // The file keeps its name.
+            verdict = (nextFault++)->fault == NameFault::OverLimit ? Verdict::TooComplex
+                                                                   : Verdict::NotAllowed;
+            continue;
+        }
         if (const std::optional<Settled> settled = SettledWithoutCall(state, i, newName)) {
             if (settled->outcome == RenameOutcome::Unchanged)
                 verdict = Verdict::Unchanged;

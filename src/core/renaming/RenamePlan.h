@@ -23,6 +23,8 @@ enum class Verdict : std::uint8_t {
     TakenByLater,   // the new name is still held by a file that the pass renames later
     TakenByEarlier, // an earlier entry of the list takes the same new name
     Gone,           // the file is not among the names last read
+    TooComplex,     // the find pattern reached its match limits on the name
+    BadPattern,     // the find pattern or its replacement cannot be used: the run refuses
 };
 
 // The run foretold from the state alone: each chosen position's verdict, or the notice with

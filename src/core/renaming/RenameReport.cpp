@@ -5,8 +5,26 @@
 
 namespace quorvane {
 
+namespace {
+
+class RenameCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "quorvane"; }
+    std::string message(int) const override { return "the pattern is too complex for the name"; }
+};
+
+} // namespace
+
+std::error_code PatternTooComplexError()
+{
+    static const RenameCategory category;
+    return {1, category};
+}
+
 FailureKind KindOfFailure(std::error_code error)
 {
+    if (error == PatternTooComplexError())
+        return FailureKind::PatternTooComplex;
     struct Kind {
         std::errc code;
         FailureKind kind;
@@ -68,8 +86,10 @@ void RenameReport::addOutcome(RenameOutcome outcome, std::error_code error)
         throw std::logic_error("a report's entry has no names");
     Entry entry{outcome, Category::None};
     if (error) {
-        entry.category =
-            error.category() == std::system_category() ? Category::System : Category::Generic;
+        entry.category = error.category() == std::system_category() ? Category::System
+                         : error.category() == PatternTooComplexError().category()
+                             ? Category::Program
+                             : Category::Generic;
         m_errors.push_back({m_entries.size(), error.value()});
     }
     m_entries.push_back(entry);
@@ -85,7 +105,9 @@ RenameEntry RenameReport::operator[](std::size_t position) const
             m_errors.begin(), m_errors.end(), position,
             [](const ErrorValue& held, std::size_t at) { return held.position < at; });
         const std::error_category& category =
-            entry.category == Category::System ? std::system_category() : std::generic_category();
+            entry.category == Category::System    ? std::system_category()
+            : entry.category == Category::Program ? PatternTooComplexError().category()
+                                                  : std::generic_category();
         result.error = std::error_code(error->value, category);
     }
     if (m_packedOldNames.empty())

@@ -27,9 +27,14 @@ enum class FailureKind : std::uint8_t {
     InUse,
     TooManyLinks,
     NotAFolder,
+    PatternTooComplex,
     Other, // told by the system's own number
 };
 FailureKind KindOfFailure(std::error_code error);
+
+// The program's own failure, which no system reports: the find pattern reached its match limits
+// on the name.
+std::error_code PatternTooComplexError();
 
 // NotAttempted: the work was stopped before it reached the entry.
 enum class RenameOutcome : std::uint8_t { Renamed, Unchanged, Failed, NotAttempted };
@@ -76,7 +81,7 @@ public:
 
 private:
     // An error as its value and the category it came from, in a few bytes.
-    enum class Category : std::uint8_t { None, Generic, System };
+    enum class Category : std::uint8_t { None, Generic, System, Program };
 
     // Entry i's names are m_oldNames[i] and m_newNames[i]; an entry with an error has its
     // value in m_errors, by position: two bytes an entry where most have none.

@@ -96,9 +96,12 @@ Settled renameOne(const RenameState& state, const OldFile& old, FileSystem& file
 void renameOne(const RenameState& state, std::size_t position, FileSystem& fileSystem,
                std::u16string& nameBuffer, RenameReport& report)
 {
-    const std::u16string_view newName = NewNameIn(state, position, nameBuffer);
+    NameFault fault = NameFault::None;
+    const std::u16string_view newName = NewNameIn(state, position, nameBuffer, fault);
     const OldFile old(state, position);
-    const Settled done = renameOne(state, old, fileSystem, newName);
+    const Settled done = fault != NameFault::None
+                             ? Settled{RenameOutcome::Failed, ErrorOfNameFault(fault)}
+                             : renameOne(state, old, fileSystem, newName);
     report.add(done.outcome, done.error, old.name(), newName);
 }
 
@@ -135,13 +138,24 @@ struct Pass {
     FileSystem& fileSystem;
     ProgressGate& gate;
     const TextList& newNames;
+    // Names that must not be given, in list order: their files keep their names.
+    const std::vector<FaultyName>& faults;
     Outcomes outcomes;
     std::size_t done = 0;
     bool stopped = false;
 
     void rename(std::size_t position, const OldFile& old, std::u16string_view newName)
     {
-        outcomes.set(position, renameOne(state, old, fileSystem, newName));
+        const auto fault = faults.empty()
+                               ? faults.end()
+                               : std::lower_bound(faults.begin(), faults.end(), position,
+                                                  [](const FaultyName& name, std::size_t at) {
+                                                      return name.position < at;
+                                                  });
+        if (fault != faults.end() && fault->position == position)
+            outcomes.set(position, {RenameOutcome::Failed, ErrorOfNameFault(fault->fault)});
+        else
+            outcomes.set(position, renameOne(state, old, fileSystem, newName));
         stopped = !gate.keepGoing(++done);
     }
     void inListOrder(std::size_t first)
@@ -175,9 +189,10 @@ void renameSharingNames(const RenameState& state, FileSystem& fileSystem, Progre
     const std::size_t count = state.ChosenList.size();
     const TextList& oldNames = state.OldPathList.names();
     TextList made;
-    const TextList& newNames = NewNames(state, made);
+    std::vector<FaultyName> faults;
+    const TextList& newNames = NewNames(state, made, {}, &faults);
     report.shareNames(oldNames, newNames);
-    Pass pass{state, fileSystem, gate, newNames, Outcomes(count)};
+    Pass pass{state, fileSystem, gate, newNames, faults, Outcomes(count)};
     if (count < decidedBesideTheRenames) {
         const PageVector<std::uint32_t> order = state.ListedOrder.of(oldNames);
         if (order.empty() || OutcomesDependOnOrder(state, oldNames, newNames)) {
@@ -240,6 +255,8 @@ std::optional<NoticeKind> RunRefusal(const RenameState& state)
     case RenameMode::Replace:
         if (state.FindText.empty())
             return NoticeKind::EnterFindText;
+        if (state.FindIsPattern && state.FindPatternError)
+            return NoticeKind::BadPattern;
         break;
     }
     return std::nullopt;
@@ -275,7 +292,10 @@ RenameReport RunRename(RenameState& state, FileSystem& fileSystem, Desktop& desk
 {
     RenameReport report;
     if (const std::optional<NoticeKind> refusal = RunRefusal(state)) {
-        desktop.ShowNotice({*refusal, {}, {}});
+        Notice notice{*refusal, {}, {}};
+        if (*refusal == NoticeKind::BadPattern)
+            notice.pattern = *state.FindPatternError;
+        desktop.ShowNotice(notice);
         return report;
     }
     report = RenameEntries(state, fileSystem, progress);

@@ -1,68 +1,72 @@
 #include "core/renaming/TimeStamps.h"
 
+#include "core/state/HeldTimes.h"
 #include "core/state/ProgressGate.h"
-#include "core/state/TimeInName.h"
+#include "core/state/Shots.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <vector>
 
 namespace quorvane {
 
-FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        int latestYear)
+FileStamp StampTimeOf(const RenameState& state, PhotoDates& dates, const FileStamp& time,
+                      const NumberFormat& format)
 {
-    FileStamp stamp;
-    if (const std::optional<TimeTaken> taken = ReadTimeTaken(path, dates, latestYear)) {
-        stamp.known = true;
-        stamp.taken = true;
-        stamp.moment = taken->moment;
-        stamp.wallClock = taken->wallClock;
-        stamp.zone = taken->zone;
-    } else if (const std::optional<FileTime> modified = files.modificationTime(path)) {
-        stamp.known = true;
-        stamp.moment = std::chrono::floor<std::chrono::microseconds>(*modified);
-        stamp.wallClock = dates.onLocalWallClock(*modified);
+    FileStamp shown = time;
+    const std::chrono::seconds correction = CorrectionOf(state, time);
+    if (format.clock == StampClock::WhereTaken) {
+        shown.wallClock += correction;
+        return shown;
     }
-    return stamp;
+    const Moment moment = time.moment + correction;
+    if (format.zone) {
+        shown.wallClock = WallClockTime{moment.time_since_epoch() + *format.zone};
+        shown.zone = format.zone;
+    } else {
+        shown.wallClock = dates.onLocalWallClock(FileTime{moment});
+        shown.zone.reset();
+    }
+    return shown;
+}
+
+void WriteStamps(RenameState& state, PhotoDates& dates, const NumberFormat& format,
+                 const StampWriter& write)
+{
+    StampWriting wanted{format.timeFormat, format.clock, format.zone, state.Corrections};
+    const bool anew = state.StampsWritten != wanted;
+    for (auto& [name, stamp] : state.Stamps) {
+        if (!anew && stamp.written)
+            continue;
+        stamp.text = stamp.known ? write(StampTimeOf(state, dates, stamp, format)) : u"";
+        stamp.written = true;
+    }
+    if (anew)
+        state.StampsWritten = std::move(wanted);
 }
 
 bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
-                std::u16string_view format, const StampWriter& write, Progress* progress)
+                const NumberFormat& format, const StampWriter& write, Progress* progress)
 {
-    const auto written = [&write](const FileStamp& stamp) {
-        return stamp.known ? write(stamp) : std::u16string();
-    };
-    if (state.StampsFormat != format) {
-        for (auto& [name, stamp] : state.Stamps)
-            stamp.text = written(stamp);
-        state.StampsFormat.assign(format);
-    }
-    const std::size_t count = state.OldPathList.size();
-    std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (state.Stamps.find(state.OldPathList.name(i)) == state.Stamps.end())
-            missing.push_back(i);
-    }
-    if (missing.empty())
-        return true;
-    ProgressGate gate(progress, LongWork::ReadDates, missing.size());
-    const int latestYear = LatestNameYear(dates);
-    for (std::size_t done = 0; done < missing.size(); ++done) {
-        const std::size_t i = missing[done];
-        FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, latestYear);
-        stamp.text = written(stamp);
-        state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)), std::move(stamp));
-        if (!gate.keepGoing(done + 1))
-            return false;
-    }
-    return true;
+    const bool read = ReadHeldTimes(state, files, dates, progress);
+    WriteStamps(state, dates, format, write);
+    return read;
+}
+
+bool ReadStamps(RenameState& state, FileSystem& files, PhotoDates& dates,
+                std::u16string_view timeFormat, const StampWriter& write, Progress* progress)
+{
+    NumberFormat format = state.Numbering;
+    format.timeFormat.assign(timeFormat);
+    return ReadStamps(state, files, dates, format, write, progress);
 }
 
 namespace {
 
 // The time that names a shot: the earliest time taken among its files, else the earliest
 // modification.
-bool namesShotBefore(const FileStamp& candidate, const FileStamp* held)
+bool namesShotBefore(const RenameState& state, const FileStamp& candidate, const FileStamp* held)
 {
     if (held == nullptr)
         return true;
@@ -70,7 +74,7 @@ bool namesShotBefore(const FileStamp& candidate, const FileStamp* held)
         return candidate.known;
     if (candidate.taken != held->taken)
         return candidate.taken;
-    return candidate.moment < held->moment;
+    return CorrectedMoment(state, candidate) < CorrectedMoment(state, *held);
 }
 
 void appendRepeat(std::u16string& text, std::uint32_t repeat)
@@ -106,7 +110,7 @@ void DeriveStamps(RenameState& state)
         ofShot.assign(count, nullptr);
         for (std::size_t i = 0; i < count; ++i) {
             const FileStamp*& naming = ofShot[state.ShotList[i]];
-            if (namesShotBefore(*stamps[i], naming))
+            if (namesShotBefore(state, *stamps[i], naming))
                 naming = stamps[i];
         }
     }
@@ -127,6 +131,60 @@ void DeriveStamps(RenameState& state)
         appendRepeat(text, repeat);
         state.StampList.push_back(text);
     }
+}
+
+StampOrder StampsAgainstTimeline(const RenameState& state)
+{
+    StampOrder order;
+    const std::size_t count = state.OldPathList.size();
+    // Each file is named by its shot's time: its earliest time taken, else modification.
+    const Shots shots = FindShots(state.OldPathList.names(), state.Naming.comparesFolded());
+    std::vector<const FileStamp*> naming(shots.count, nullptr);
+    std::vector<const FileStamp*> held(count, nullptr);
+    std::map<ZoneOffset, std::size_t> zones;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found = state.Stamps.find(state.OldPathList.name(i));
+        if (found == state.Stamps.end() || !found->second.known)
+            continue;
+        held[i] = &found->second;
+        const FileStamp*& shot = naming[shots.shotOf[i]];
+        if (namesShotBefore(state, *held[i], shot))
+            shot = held[i];
+        if (held[i]->taken && held[i]->zone)
+            ++zones[*held[i]->zone];
+    }
+    struct Placed {
+        Moment moment;
+        WallClockTime wallClock;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (held[i] == nullptr)
+            continue;
+        const FileStamp& time = *naming[shots.shotOf[i]];
+        const std::chrono::seconds correction = CorrectionOf(state, time);
+        placed.push_back({time.moment + correction, time.wallClock + correction});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.moment < b.moment; });
+    // A name is out of place when an earlier shot's name comes after it: written to the second,
+    // as the stamps are.
+    std::optional<WallClockTime> latest;
+    for (const Placed& file : placed) {
+        const auto second = std::chrono::floor<std::chrono::seconds>(file.wallClock);
+        if (latest && second < *latest)
+            ++order.outOfOrder;
+        else
+            latest = second;
+    }
+    std::size_t most = 0;
+    for (const auto& [zone, files] : zones) {
+        if (files > most) {
+            most = files;
+            order.likelyZone = zone;
+        }
+    }
+    return order;
 }
 
 void FollowRenames(RenameState& state, const RenameReport& report)

@@ -1,10 +1,10 @@
 #include "core/state/ChosenOrder.h"
 
+#include "core/state/HeldTimes.h"
 #include "core/state/ListMoves.h"
 #include "core/state/NameOrder.h"
 #include "core/state/ProgressGate.h"
 #include "core/state/Shots.h"
-#include "core/state/TimeInName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,23 +17,36 @@ namespace {
 using std::chrono::floor;
 using std::chrono::microseconds;
 
-// A file's times as the sort reads them: the moment it was taken, and when that is missing, the
-// moment it was last modified.
+// A file's times as the sort reads them: the moment it was taken (its device's correction
+// applied), and when that is missing, the moment it was last modified.
 struct FileTimes {
     std::optional<TimeTaken> taken;
     std::optional<Moment> modified;
+    std::chrono::seconds correction{0};
 };
 
-FileTimes readTimes(FileSystem& files, PhotoDates& dates, ChosenOrder order,
-                    const std::u16string& path, int latestYear)
+FileTimes modifiedTimes(FileSystem& files, const std::u16string& path)
 {
     FileTimes times;
-    if (order == ChosenOrder::DateTaken)
-        times.taken = ReadTimeTaken(path, dates, latestYear);
-    if (!times.taken) {
-        if (const std::optional<FileTime> modified = files.modificationTime(path))
-            times.modified = floor<microseconds>(*modified);
+    if (const std::optional<FileTime> modified = files.modificationTime(path))
+        times.modified = floor<microseconds>(*modified);
+    return times;
+}
+
+FileTimes heldTimes(const RenameState& state, std::u16string_view name)
+{
+    FileTimes times;
+    const auto held = state.Stamps.find(name);
+    if (held == state.Stamps.end() || !held->second.known)
+        return times;
+    const FileStamp& time = held->second;
+    if (!time.taken) {
+        times.modified = time.moment;
+        return times;
     }
+    times.correction = CorrectionOf(state, time);
+    times.taken = TimeTaken{time.moment + times.correction, time.wallClock + times.correction,
+                            time.zone, time.source};
     return times;
 }
 
@@ -71,11 +84,16 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
 
     std::vector<FileTimes> times;
     times.reserve(count);
-    {
+    if (order == ChosenOrder::DateTaken) {
+        // Read once and held: the devices' clocks and the names by the time taken use them too.
+        if (!ReadHeldTimes(state, files, dates, progress))
+            return false;
+        for (std::size_t i = 0; i < count; ++i)
+            times.push_back(heldTimes(state, nameOf(i)));
+    } else {
         ProgressGate gate(progress, LongWork::ReadDates, count);
-        const int latestYear = LatestNameYear(dates);
         for (std::size_t i = 0; i < count; ++i) {
-            times.push_back(readTimes(files, dates, order, state.OldPathList[i], latestYear));
+            times.push_back(modifiedTimes(files, state.OldPathList[i]));
             if (!gate.keepGoing(i + 1))
                 return false;
         }
@@ -128,8 +146,8 @@ bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoD
                 placedBy->push_back(std::nullopt);
             } else if (place.taken) {
                 const TimeTaken& taken = *times[place.placedBy].taken;
-                placedBy->push_back(
-                    PlacedBy{PlacedBy::Kind::Taken, taken.wallClock, taken.zone, taken.source});
+                placedBy->push_back(PlacedBy{PlacedBy::Kind::Taken, taken.wallClock, taken.zone,
+                                             taken.source, times[place.placedBy].correction});
             } else {
                 placedBy->push_back(PlacedBy{PlacedBy::Kind::Modified,
                                              dates.onLocalWallClock(FileTime(*place.moment)),

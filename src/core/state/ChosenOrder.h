@@ -26,15 +26,19 @@ struct PlacedBy {
     WallClockTime wallClock;
     std::optional<ZoneOffset> zone;
     TimeSource source = TimeSource::Metadata;
+    // The correction of its device's clock, already in `wallClock`.
+    std::chrono::seconds correction{0};
     friend bool operator==(const PlacedBy&, const PlacedBy&) = default;
 };
 
 // Sorts the chosen entries, with their companions, by their files as they are on disk, whatever
 // the list shows; stable. The two orders by time keep the files of a shot together, at the
 // shot's earliest time (taken, or for a shot with no time taken, modified), its files in name
-// order; ties go by name, files without a time last. `placedBy`, when given, receives for each
-// new position the time that placed it (none for a file without one). Reading the times is long
-// work: stopped, the list keeps the order it had, and the answer is false.
+// order; ties go by name, files without a time last. By the time taken, the times are read once
+// and held (RenameState::Stamps), and each device's correction moves its files. `placedBy`, when
+// given, receives for each new position the time that placed it (none for a file without one).
+// Reading the times is long work: stopped, the list keeps the order it had, and the answer is
+// false.
 bool SortChosen(RenameState& state, ChosenOrder order, FileSystem& files, PhotoDates& dates,
                 Progress* progress = nullptr,
                 std::vector<std::optional<PlacedBy>>* placedBy = nullptr);

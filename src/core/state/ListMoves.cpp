@@ -162,6 +162,9 @@ void ClearAll(RenameState& state)
     state.NewSuffixText.clear();
     state.FindText.clear();
     state.ReplaceText.clear();
+    // The switches stay; with no find text there is no pattern.
+    state.FindPattern.reset();
+    state.FindPatternError.reset();
 }
 
 void ReorderChosen(RenameState& state, std::span<const std::size_t> order)

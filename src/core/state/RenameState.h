@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filesystem/FolderNaming.h"
+#include "core/ports/Patterns.h"
 #include "core/ports/Times.h"
 #include "core/state/ListingOrder.h"
 #include "core/text/TextList.h"
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +46,10 @@ using EntryList = TextList;
 // time taken, each entry gets its file's time taken written in `timeFormat`.
 enum class NumberingKind { Sequence, TimeTaken };
 
+// On which clock a stamp is written: where each file was taken, or one zone for all, so that the
+// names sort as the timeline.
+enum class StampClock { WhereTaken, OneZone };
+
 struct NumberFormat {
     static constexpr std::size_t largestStart = 999999;
     static constexpr int mostDigits = 9;
@@ -51,7 +58,23 @@ struct NumberFormat {
     int digits = 1;
     NumberingKind kind = NumberingKind::Sequence;
     std::u16string timeFormat = u"yyyyMMdd_HHmmss";
+    StampClock clock = StampClock::WhereTaken;
+    // With one zone: its offset from UTC, or nothing for the computer's zone and its rules.
+    std::optional<ZoneOffset> zone = std::nullopt;
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
+// How far each device's clock is set right, by device (DeviceKey): added to the moments and the
+// wall clocks of the times its files were taken.
+using DeviceCorrections = std::map<std::u16string, std::chrono::seconds>;
+
+// How the held stamps' texts were written: a change of any of these writes them anew.
+struct StampWriting {
+    std::u16string format;
+    StampClock clock = StampClock::WhereTaken;
+    std::optional<ZoneOffset> zone = std::nullopt;
+    DeviceCorrections corrections = {};
+    friend bool operator==(const StampWriting&, const StampWriting&) = default;
 };
 
 // Finds a text by a view of it, without building a string to look it up.
@@ -71,7 +94,14 @@ struct FileStamp {
     Moment moment;
     WallClockTime wallClock;
     std::optional<ZoneOffset> zone;
+    TimeSource source = TimeSource::Metadata;
+    // The device that took it and its serial number; empty where the file names none.
+    std::u16string device;
+    std::u16string serial;
+    // The device whose correction applies (DeviceKey): its own, else its shot's.
+    std::u16string deviceKey;
     std::u16string text;
+    bool written = false; // `text` written, as StampsWritten says
 };
 
 // FolderPath + separator + name, with exactly one separator added whatever the folder ends in.
@@ -146,22 +176,33 @@ struct RenameState {
     // Whether the files of one shot share one running number, each keeping its extension.
     bool ShareShotNumbers = false;
     // Companions kept only while a shot's files share a name (KeepsShots): for each chosen
-    // position its shot,
-    // numbered 0, 1, … in the order the shots first appear in the list, and for a sidecar named
+    // position its shot, numbered 0, 1, … in the order the shots first appear in the list, and
+    // for a sidecar named
     // after another chosen file's whole name, the part of that file's new name after the number,
     // which the sidecar's new name keeps in front of its own extension (".JPG" for IMG_1.JPG.xmp).
     std::vector<std::uint32_t> ShotList;
     TextList SidecarInfixList;
-    // The times of the files a name by the time taken was asked for, by file name, each with its
-    // stamp in StampsFormat: read once, kept until the folder is read afresh or cleared.
+    // The times of the chosen files that a sort by the time taken, a name by it or the devices'
+    // clocks asked for, by file name, each with its stamp as StampsWritten says (empty until a
+    // name by the time taken asks): read once, kept until the folder is read afresh or cleared.
     std::unordered_map<std::u16string, FileStamp, TextHash, std::equal_to<>> Stamps;
-    std::u16string StampsFormat;
+    StampWriting StampsWritten;
+    // Set by the user for the window's life; nothing is written into the files.
+    DeviceCorrections Corrections;
     // Companion kept while numbering by the time taken: each position's stamp, with -2, -3, …
     // where an earlier entry (or shot) has the same.
     TextList StampList;
     std::u16string NewSuffixText;
     std::u16string FindText;
     std::u16string ReplaceText;
+    // The find box's switches: the find text is a regular expression (.*); it matches case (Aa).
+    bool FindIsPattern = false;
+    bool FindMatchesCase = true;
+    // FindText and ReplaceText compiled under the switches, once for each change of them, and
+    // shared with the plan's thread; none while the find text is literal, or where the pattern
+    // or its replacement cannot be used, and then why.
+    std::shared_ptr<const CompiledPattern> FindPattern;
+    std::optional<PatternError> FindPatternError;
     Selection CandidateSelection;
     Selection ChosenSelection;
     ListColour CandidateColour;

@@ -239,19 +239,43 @@ std::optional<NameTime> TimeInName(std::u16string_view name, int latestYear)
     return std::nullopt;
 }
 
-int LatestNameYear(PhotoDates& dates)
+TimeTakenReader::TimeTakenReader(PhotoDates& dates) : m_dates(dates)
 {
     const auto now = time_point_cast<nanoseconds>(system_clock::now());
     const year_month_day today{floor<days>(dates.onLocalWallClock(FileTime{now}))};
-    return int(today.year()) + 1;
+    m_latestYear = int(today.year()) + 1;
 }
 
-std::optional<TimeTaken> ReadTimeTaken(const std::u16string& path, PhotoDates& dates,
-                                       int latestYear)
+Moment TimeTakenReader::onComputerClock(WallClockTime wallClock)
 {
-    if (std::optional<TimeTaken> taken = dates.timeTaken(path))
+    const auto minute = floor<minutes>(wallClock);
+    const auto [held, added] = m_wallOffsets.try_emplace(minute.time_since_epoch().count());
+    if (added)
+        held->second =
+            minute.time_since_epoch() - m_dates.onComputerClock(minute).time_since_epoch();
+    return Moment{wallClock.time_since_epoch() - held->second};
+}
+
+WallClockTime TimeTakenReader::onLocalWallClock(Moment moment)
+{
+    const auto minute = floor<minutes>(moment);
+    const auto [held, added] = m_momentOffsets.try_emplace(minute.time_since_epoch().count());
+    if (added)
+        held->second = m_dates.onLocalWallClock(FileTime{minute}).time_since_epoch() -
+                       minute.time_since_epoch();
+    return WallClockTime{moment.time_since_epoch() + held->second};
+}
+
+std::optional<TimeTaken> TimeTakenReader::read(const std::u16string& path)
+{
+    if (std::optional<TimeTaken> taken = m_dates.timeTaken(path))
         return taken;
-    const std::optional<NameTime> named = TimeInName(BaseOf(fileNameOf(path)), latestYear);
+    return fromName(path);
+}
+
+std::optional<TimeTaken> TimeTakenReader::fromName(std::u16string_view path)
+{
+    const std::optional<NameTime> named = TimeInName(BaseOf(fileNameOf(path)), m_latestYear);
     if (!named)
         return std::nullopt;
     TimeTaken taken;
@@ -259,7 +283,7 @@ std::optional<TimeTaken> ReadTimeTaken(const std::u16string& path, PhotoDates& d
     switch (named->clock) {
     case NameTime::Clock::Instant:
         taken.moment = Moment{named->wallClock.time_since_epoch()};
-        taken.wallClock = dates.onLocalWallClock(FileTime{taken.moment});
+        taken.wallClock = onLocalWallClock(taken.moment);
         break;
     case NameTime::Clock::Utc:
         taken.moment = Moment{named->wallClock.time_since_epoch()};
@@ -268,7 +292,7 @@ std::optional<TimeTaken> ReadTimeTaken(const std::u16string& path, PhotoDates& d
         break;
     case NameTime::Clock::Computer:
         // The day's counter orders the files that name only their day.
-        taken.moment = dates.onComputerClock(named->wallClock) + microseconds{named->order};
+        taken.moment = onComputerClock(named->wallClock) + microseconds{named->order};
         taken.wallClock = named->wallClock;
         break;
     }

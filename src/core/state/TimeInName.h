@@ -2,9 +2,11 @@
 
 #include "core/ports/PhotoDates.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quorvane {
 
@@ -33,12 +35,30 @@ struct NameTime {
 // a photo's: a year before 1990 or after `latestYear`, a day the month lacks, 24 o'clock.
 std::optional<NameTime> TimeInName(std::u16string_view name, int latestYear);
 
-// The year after the computer's present one: the latest a name's time may fall in.
-int LatestNameYear(PhotoDates& dates);
+// Reads the times files were taken, one pass over many files: what a file's own metadata tells,
+// else what its name tells, placed on a clock as the name's shape says. A name's time may fall
+// in the year after the computer's present one at the latest.
+class TimeTakenReader {
+public:
+    explicit TimeTakenReader(PhotoDates& dates);
 
-// The time a file was taken: what its own metadata tells, else what its name tells, placed on
-// a clock as the name's shape says; nothing when neither tells one.
-std::optional<TimeTaken> ReadTimeTaken(const std::u16string& path, PhotoDates& dates,
-                                       int latestYear);
+    // Nothing when neither the metadata nor the name tells a time.
+    std::optional<TimeTaken> read(const std::u16string& path);
+    // The time a name tells, where the metadata told none.
+    std::optional<TimeTaken> fromName(std::u16string_view path);
+
+    int latestYear() const { return m_latestYear; }
+
+private:
+    Moment onComputerClock(WallClockTime wallClock);
+    WallClockTime onLocalWallClock(Moment moment);
+
+    PhotoDates& m_dates;
+    int m_latestYear;
+    // The computer's offset by the minute: its zone's rules change it on whole minutes only, and
+    // asking the C library for every file of a large folder costs more than reading its name.
+    std::unordered_map<std::int64_t, std::chrono::microseconds> m_wallOffsets;
+    std::unordered_map<std::int64_t, std::chrono::microseconds> m_momentOffsets;
+};
 
 } // namespace quorvane

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <libexif/exif-data.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quorvane {
@@ -34,6 +35,13 @@ constexpr std::uint64_t exifItemLimit = 256 * 1024;
 constexpr std::uint64_t keysLimit = 64 * 1024;
 // A date's text is some thirty characters: a longer value is no date.
 constexpr std::uint64_t dateValueLimit = 64;
+// Apple's items are a few hundred bytes: read at once, they cost one read rather than one a box.
+constexpr std::uint64_t itemsLimit = 64 * 1024;
+// The characters of a make, a model or a serial that count: more than any real one has, and a
+// hostile value cannot grow a row or a key without end.
+constexpr std::size_t deviceTextLimit = 64;
+// The bytes of such a value that are read: as many characters of up to four bytes.
+constexpr std::size_t deviceBytesLimit = 4 * deviceTextLimit;
 
 constexpr std::uint32_t fourCc(const char (&text)[5])
 {
@@ -51,6 +59,132 @@ std::uint64_t bigEndian(const unsigned char* bytes, std::size_t count)
     return value;
 }
 
+// --- Devices ----------------------------------------------------------------------------------
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\0' || (c >= '\t' && c <= '\r');
+}
+
+// A make's, a model's or a serial's characters, decoded in place: a photo's read allocates
+// nothing for the texts it composes.
+class DeviceText {
+public:
+    // A text as a device wrote it: up to its first NUL, without the blanks around it. UTF-8 where
+    // the bytes are, else Latin-1: older cameras wrote their own code pages, and so no byte is
+    // lost and none breaks the text. A name is shown on one line: control characters become
+    // blanks.
+    explicit DeviceText(std::string_view bytes)
+    {
+        bytes.remove_prefix(static_cast<std::size_t>(
+            std::find_if_not(bytes.begin(), bytes.end(), isBlankByte) - bytes.begin()));
+        bytes = bytes.substr(0, std::min(bytes.find('\0'), deviceBytesLimit));
+        if (!decodeUtf8(bytes)) {
+            bytes = bytes.substr(0, deviceTextLimit);
+            m_size = bytes.size();
+            std::transform(bytes.begin(), bytes.end(), m_units.begin(),
+                           [](char byte) { return static_cast<unsigned char>(byte); });
+        }
+        std::u16string_view text = view();
+        std::replace_if(
+            m_units.begin(), m_units.begin() + static_cast<std::ptrdiff_t>(m_size),
+            [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
+        const auto last = text.find_last_not_of(u' ');
+        if (last == std::u16string_view::npos) {
+            m_size = 0;
+            return;
+        }
+        m_start = text.find_first_not_of(u' ');
+        m_size = last + 1;
+    }
+
+    std::u16string_view view() const
+    {
+        return std::u16string_view(m_units.data() + m_start, m_size - m_start);
+    }
+
+private:
+    // The first characters of `bytes`, up to the limit; false where the bytes before it are no
+    // UTF-8.
+    bool decodeUtf8(std::string_view bytes)
+    {
+        std::size_t at = 0;
+        for (std::size_t count = 0; count < deviceTextLimit && at < bytes.size(); ++count) {
+            const auto lead = static_cast<unsigned char>(bytes[at]);
+            if (lead < 0x80) {
+                m_units[m_size++] = lead;
+                ++at;
+                continue;
+            }
+            std::size_t length = 0;
+            char32_t point = 0;
+            char32_t least = 0;
+            if (lead >= 0xF0 && lead < 0xF8) {
+                length = 4;
+                point = lead & 0x07;
+                least = 0x10000;
+            } else if (lead >= 0xE0 && lead < 0xF0) {
+                length = 3;
+                point = lead & 0x0F;
+                least = 0x800;
+            } else if (lead >= 0xC0 && lead < 0xE0) {
+                length = 2;
+                point = lead & 0x1F;
+                least = 0x80;
+            } else {
+                return false;
+            }
+            if (length > bytes.size() - at)
+                return false;
+            for (std::size_t i = 1; i < length; ++i) {
+                const auto next = static_cast<unsigned char>(bytes[at + i]);
+                if ((next & 0xC0) != 0x80)
+                    return false;
+                point = point << 6 | (next & 0x3F);
+            }
+            // Overlong forms, surrogates and code points past Unicode's end are no UTF-8.
+            if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                return false;
+            if (point >= 0x10000) {
+                m_units[m_size++] = static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+                m_units[m_size++] = static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+            } else {
+                m_units[m_size++] = static_cast<char16_t>(point);
+            }
+            at += length;
+        }
+        return true;
+    }
+
+    std::array<char16_t, 2 * deviceTextLimit> m_units;
+    std::size_t m_start = 0;
+    std::size_t m_size = 0;
+};
+
+bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view start)
+{
+    const auto folded = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    return text.size() >= start.size() &&
+           std::equal(start.begin(), start.end(), text.begin(),
+                      [&](char16_t a, char16_t b) { return folded(a) == folded(b); });
+}
+
+// Most makers start their models' names with their own ("NIKON CORPORATION", "NIKON Z 6_2"):
+// the model alone then, else the make before it ("Apple", "iPhone 15 Pro").
+std::u16string deviceName(std::u16string_view make, std::u16string_view model)
+{
+    if (make.empty())
+        return std::u16string(model);
+    if (model.empty() || startsWithIgnoringAsciiCase(model, make.substr(0, make.find(u' '))))
+        return std::u16string(model.empty() ? make : model);
+    std::u16string name;
+    name.reserve(make.size() + 1 + model.size());
+    name.append(make).append(1, u' ').append(model);
+    return name;
+}
+
 // --- EXIF -------------------------------------------------------------------------------------
 
 struct ExifDataRelease {
@@ -64,6 +198,24 @@ std::string_view entryText(const ExifEntry* entry)
         return {};
     const std::string_view text(reinterpret_cast<const char*>(entry->data), entry->size);
     return text.substr(0, text.find('\0'));
+}
+
+// The bytes of an entry that holds text: ASCII, or the bytes some writers put text in.
+std::string_view entryBytes(const ExifEntry* entry)
+{
+    if (!entry || !entry->data || exif_format_get_size(entry->format) != 1)
+        return {};
+    return {reinterpret_cast<const char*>(entry->data), entry->size};
+}
+
+Device exifDevice(ExifData* data)
+{
+    ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
+    const auto text = [](ExifContent* content, ExifTag tag) {
+        return DeviceText(entryBytes(exif_content_get_entry(content, tag)));
+    };
+    return {deviceName(text(ifd0, EXIF_TAG_MAKE).view(), text(ifd0, EXIF_TAG_MODEL).view()),
+            std::u16string(text(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_BODY_SERIAL_NUMBER).view())};
 }
 
 // The offset from UTC of the clock that wrote DateTimeOriginal: its own tag's, else the first
@@ -80,7 +232,7 @@ std::optional<ZoneOffset> exifZone(ExifContent* exif)
 }
 
 // `block` starts with the "Exif\0\0" header, the TIFF structure after it.
-std::optional<WallClockReading> dateOfExifBlock(const unsigned char* block, std::size_t size)
+std::optional<DateAndDevice> dateOfExifBlock(const unsigned char* block, std::size_t size)
 {
     const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
     if (!data)
@@ -98,7 +250,7 @@ std::optional<WallClockReading> dateOfExifBlock(const unsigned char* block, std:
         entryText(date), entryText(exif_content_get_entry(exif, EXIF_TAG_SUB_SEC_TIME_ORIGINAL)));
     if (!wallClock)
         return std::nullopt;
-    return WallClockReading{*wallClock, exifZone(exif)};
+    return DateAndDevice{WallClockReading{*wallClock, exifZone(exif)}, exifDevice(data.get())};
 }
 
 std::string_view trimmed(std::string_view text)
@@ -173,7 +325,7 @@ std::optional<ZoneOffset> zoneOffset(char sign, std::string_view hourDigits,
 // --- JPEG -------------------------------------------------------------------------------------
 
 // `prefix` holds the file's first bytes.
-std::optional<WallClockReading> jpegDate(ByteSource& source, std::vector<unsigned char> prefix)
+std::optional<DateAndDevice> jpegDate(ByteSource& source, std::vector<unsigned char> prefix)
 {
     const std::uint64_t limit = std::min(source.size(), jpegPrefixLimit);
     // The first `end` bytes of the file in `prefix`; `ahead` reads a little more than asked, so
@@ -230,8 +382,7 @@ std::optional<WallClockReading> jpegDate(ByteSource& source, std::vector<unsigne
 
 // --- TIFF-based raws --------------------------------------------------------------------------
 
-std::optional<WallClockReading> tiffDate(ByteSource& source,
-                                         const std::vector<unsigned char>& prefix)
+std::optional<DateAndDevice> tiffDate(ByteSource& source, const std::vector<unsigned char>& prefix)
 {
     const std::size_t size = static_cast<std::size_t>(
         std::min<std::uint64_t>(source.size(), exifBlockLimit - exifHeader.size()));
@@ -502,7 +653,7 @@ std::optional<std::vector<Extent>> itemExtents(ByteSource& source, const Box& il
     return std::nullopt;
 }
 
-std::optional<WallClockReading> heifDate(ByteSource& source)
+std::optional<DateAndDevice> heifDate(ByteSource& source)
 {
     const auto meta = findBox(source, 0, source.size(), fourCc("meta"));
     if (!meta || meta->end - meta->body < 4)
@@ -571,10 +722,18 @@ std::uint64_t metaChildren(ByteSource& source, const Box& meta)
     return meta.body + 4;
 }
 
-// The index (from 1) of com.apple.quicktime.creationdate in a 'keys' box.
-std::optional<std::uint32_t> creationDateKey(ByteSource& source, const Box& keys)
+// Apple's keys that are read, in the order of their indexes below.
+constexpr std::array<std::string_view, 3> appleKeyNames = {
+    "com.apple.quicktime.creationdate", "com.apple.quicktime.make", "com.apple.quicktime.model"};
+constexpr std::size_t creationDateKey = 0;
+constexpr std::size_t makeKey = 1;
+constexpr std::size_t modelKey = 2;
+
+// The indexes (from 1; 0 where it is missing) of Apple's keys in a 'keys' box; nothing for a
+// box that does not hold together.
+std::optional<std::array<std::uint32_t, appleKeyNames.size()>> appleKeyIndexes(ByteSource& source,
+                                                                               const Box& keys)
 {
-    constexpr std::string_view name = "com.apple.quicktime.creationdate";
     const auto body = readBody(source, keys, keysLimit);
     if (!body)
         return std::nullopt;
@@ -583,41 +742,94 @@ std::optional<std::uint32_t> creationDateKey(ByteSource& source, const Box& keys
     const std::uint64_t count = in.take(4);
     // Every key takes 8 bytes at least: a count that the box cannot hold ends the loop at the
     // box's end, a broken box.
-    std::optional<std::uint32_t> found;
+    std::array<std::uint32_t, appleKeyNames.size()> found{};
     for (std::uint64_t index = 1; index <= count; ++index) {
         const auto size = in.take(4);
         const auto space = in.take(4);
         const auto text = in.bytes(size < 8 ? 0 : size - 8);
         if (!in.ok() || size < 8)
             return std::nullopt;
-        if (space == fourCc("mdta") &&
-            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()) == name)
-            found = static_cast<std::uint32_t>(index);
+        if (space != fourCc("mdta"))
+            continue;
+        const std::string_view name(reinterpret_cast<const char*>(text.data()), text.size());
+        for (std::size_t key = 0; key < appleKeyNames.size(); ++key) {
+            if (name == appleKeyNames[key])
+                found[key] = static_cast<std::uint32_t>(index);
+        }
     }
     return found;
 }
 
-// com.apple.quicktime.creationdate from a 'meta' box of keys and their items, as iPhones write
-// it: the items in 'ilst' are boxes whose type is their key's index, each holding a 'data' box.
-std::optional<WallClockReading> appleCreationDate(ByteSource& source, const Box& meta)
+// An item's value as text: at most `limit` bytes of it, and, where `whole`, nothing for a longer
+// one; nothing for a value of another type. The item holds a 'data' box: the type of the value
+// (1: UTF-8 text) and its locale, then the value.
+std::optional<std::string> itemText(ByteSource& items, const Box& item, std::uint64_t limit,
+                                    bool whole)
+{
+    const auto data = findBox(items, item.body, item.end, fourCc("data"));
+    if (!data || data->end - data->body < 8)
+        return std::nullopt;
+    const std::uint64_t size = data->end - data->body - 8;
+    if (whole && size > limit)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(8 + std::min(size, limit)), '\0');
+    const std::span into(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    if (!items.read(data->body, into) || bigEndian(into.data(), 4) != 1)
+        return std::nullopt;
+    return bytes.substr(8);
+}
+
+struct AppleItems {
+    std::optional<WallClockReading> date;
+    Device device;
+};
+
+// com.apple.quicktime.creationdate, .make and .model from a 'meta' box of keys and their items,
+// as iPhones write them: the items in 'ilst' are boxes whose type is their key's index, each
+// holding a 'data' box.
+AppleItems appleItems(ByteSource& source, const Box& meta)
 {
     const auto [keys, ilst] = findBoxes<2>(source, metaChildren(source, meta), meta.end,
                                            {fourCc("keys"), fourCc("ilst")});
-    const auto index = keys && ilst ? creationDateKey(source, *keys) : std::nullopt;
-    const auto item = index ? findBox(source, ilst->body, ilst->end, *index) : std::nullopt;
-    const auto data = item ? findBox(source, item->body, item->end, fourCc("data")) : std::nullopt;
-    if (!data)
-        return std::nullopt;
-    // The type of the value (1: UTF-8 text) and its locale, then the value.
-    std::array<unsigned char, 8 + dateValueLimit> body;
-    const std::uint64_t size = data->end - data->body;
-    if (size < 8 || size > body.size() ||
-        !source.read(data->body, std::span(body).first(static_cast<std::size_t>(size))) ||
-        bigEndian(body.data(), 4) != 1)
-        return std::nullopt;
-    const std::string_view text(reinterpret_cast<const char*>(body.data() + 8),
-                                static_cast<std::size_t>(size - 8));
-    return IsoDateTime(text.substr(0, text.find('\0')));
+    const auto indexes = keys && ilst ? appleKeyIndexes(source, *keys) : std::nullopt;
+    if (!indexes)
+        return {};
+    std::optional<std::vector<unsigned char>> held;
+    if (ilst->end - ilst->body <= itemsLimit) {
+        held = readBody(source, *ilst, itemsLimit);
+        if (!held)
+            return {};
+    }
+    MemoryByteSource memory(held ? std::span<const unsigned char>(*held)
+                                 : std::span<const unsigned char>());
+    ByteSource& items = held ? static_cast<ByteSource&>(memory) : source;
+    std::uint64_t at = held ? 0 : ilst->body;
+    const std::uint64_t end = held ? held->size() : ilst->end;
+
+    std::array<std::optional<Box>, appleKeyNames.size()> found;
+    for (int count = 0; count < boxesPerLevel && at < end; ++count) {
+        const auto item = readBox(items, at, end);
+        if (!item)
+            break;
+        for (std::size_t key = 0; key < found.size(); ++key) {
+            if ((*indexes)[key] != 0 && item->type == (*indexes)[key] && !found[key])
+                found[key] = item;
+        }
+        at = item->end;
+    }
+
+    AppleItems apple;
+    if (found[creationDateKey]) {
+        if (const auto text = itemText(items, *found[creationDateKey], dateValueLimit, true))
+            apple.date = IsoDateTime(std::string_view(*text).substr(0, text->find('\0')));
+    }
+    const auto text = [&](std::size_t key) {
+        const auto value =
+            found[key] ? itemText(items, *found[key], deviceBytesLimit, false) : std::nullopt;
+        return DeviceText(value ? std::string_view(*value) : std::string_view());
+    };
+    apple.device.name = deviceName(text(makeKey).view(), text(modelKey).view());
+    return apple;
 }
 
 std::optional<sys_seconds> headerDate(ByteSource& source, const Box& mvhd)
@@ -646,24 +858,30 @@ std::optional<sys_seconds> headerDate(ByteSource& source, const Box& mvhd)
     return epoch + seconds(static_cast<seconds::rep>(created));
 }
 
-// The Apple item tells the wall clock and its zone; the movie header only a moment in UTC.
-std::optional<TakenDate> movieDate(ByteSource& source)
+// The Apple item tells the wall clock and its zone; the movie header only a moment in UTC. The
+// device is Apple's items' too, whichever date is taken.
+std::optional<DateAndDevice> movieDate(ByteSource& source)
 {
     const auto moov = findBox(source, 0, source.size(), fourCc("moov"));
     if (!moov)
         return std::nullopt;
     const auto [mvhd, meta, udta] = findBoxes<3>(source, moov->body, moov->end,
                                                  {fourCc("mvhd"), fourCc("meta"), fourCc("udta")});
-    if (meta) {
-        if (const auto date = appleCreationDate(source, *meta))
-            return *date;
-    }
-    if (udta) {
+    AppleItems apple = meta ? appleItems(source, *meta) : AppleItems{};
+    if (udta && (!apple.date || apple.device.name.empty())) {
         const auto userMeta = findBox(source, udta->body, udta->end, fourCc("meta"));
-        if (const auto date = userMeta ? appleCreationDate(source, *userMeta) : std::nullopt)
-            return *date;
+        AppleItems user = userMeta ? appleItems(source, *userMeta) : AppleItems{};
+        if (!apple.date)
+            apple.date = user.date;
+        if (apple.device.name.empty())
+            apple.device = std::move(user.device);
     }
-    return mvhd ? headerDate(source, *mvhd) : std::nullopt;
+    if (apple.date)
+        return DateAndDevice{*apple.date, std::move(apple.device)};
+    const auto created = mvhd ? headerDate(source, *mvhd) : std::nullopt;
+    if (!created)
+        return std::nullopt;
+    return DateAndDevice{*created, std::move(apple.device)};
 }
 
 } // namespace
@@ -715,7 +933,7 @@ std::optional<WallClockReading> IsoDateTime(std::string_view text)
     return WallClockReading{*wallClock + fraction, zone};
 }
 
-std::optional<TakenDate> ReadDateTaken(ByteSource& source)
+std::optional<DateAndDevice> ReadDateTaken(ByteSource& source)
 {
     std::vector<unsigned char> prefix(
         static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), firstRead)));

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <set>
+#include <utility>
 
 #ifndef _WIN32
 #include <dirent.h>
@@ -125,7 +126,7 @@ void listFoldersOnShares(const std::vector<std::u16string>& paths)
 }
 #endif
 
-std::optional<TakenDate> dateOf(const std::u16string& path)
+std::optional<DateAndDevice> dateOf(const std::u16string& path)
 {
     FileByteSource file(path);
     if (!file.isOpen())
@@ -133,18 +134,29 @@ std::optional<TakenDate> dateOf(const std::u16string& path)
     return ReadDateTaken(file);
 }
 
-std::optional<TimeTaken> placed(const std::optional<TakenDate>& date)
+std::optional<TimeTaken> placed(std::optional<DateAndDevice>&& taken)
 {
-    if (!date)
+    if (!taken)
         return std::nullopt;
-    if (const auto* reading = std::get_if<WallClockReading>(&*date)) {
+    Device& device = taken->device;
+    if (const auto* reading = std::get_if<WallClockReading>(&taken->date)) {
         const Moment moment = reading->zone
                                   ? Moment{reading->wallClock.time_since_epoch() - *reading->zone}
                                   : placedOnComputerClock(reading->wallClock);
-        return TimeTaken{moment, reading->wallClock, reading->zone};
+        return TimeTaken{moment,
+                         reading->wallClock,
+                         reading->zone,
+                         TimeSource::Metadata,
+                         std::move(device.name),
+                         std::move(device.serial)};
     }
-    const Moment moment = std::get<sys_seconds>(*date);
-    return TimeTaken{moment, localWallClock(moment), std::nullopt};
+    const Moment moment = std::get<sys_seconds>(taken->date);
+    return TimeTaken{moment,
+                     localWallClock(moment),
+                     std::nullopt,
+                     TimeSource::Metadata,
+                     std::move(device.name),
+                     std::move(device.serial)};
 }
 
 } // namespace
@@ -161,12 +173,12 @@ ExifPhotoDates::timesTaken(const std::vector<std::u16string>& paths,
     // The threads read the files, each read with libexif data of its own (libexif keeps no other
     // state); the dates are placed in time here, on the caller's thread, since the C library
     // reads the computer's zone into state of its own.
-    std::vector<std::optional<TakenDate>> dates(paths.size());
+    std::vector<std::optional<DateAndDevice>> dates(paths.size());
     std::vector<std::optional<TimeTaken>> times;
     times.reserve(paths.size());
     const auto placeUpTo = [&](std::size_t done) {
         while (times.size() < done)
-            times.push_back(placed(dates[times.size()]));
+            times.push_back(placed(std::move(dates[times.size()])));
     };
 #ifndef _WIN32
     listFoldersOnShares(paths);

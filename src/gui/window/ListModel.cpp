@@ -3,8 +3,10 @@
 #include "core/filesystem/RenameCheck.h"
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
+#include "core/state/DeviceClocks.h"
 #include "gui/window/PlainToolTip.h"
 #include "gui/window/ReadableColour.h"
+#include "gui/window/StampFormat.h"
 #include "gui/wording/Wording.h"
 
 #include <QApplication>
@@ -62,30 +64,18 @@ QColor qColour(Colour colour)
 
 QString PlacedByText(const PlacedBy& placed)
 {
-    using namespace std::chrono;
-    const auto day = floor<days>(placed.wallClock);
-    const year_month_day date{day};
-    const hh_mm_ss time{floor<seconds>(placed.wallClock - day)};
-    const QString moment = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                               .arg(int(date.year()), 4, 10, QLatin1Char('0'))
-                               .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
-                               .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
-                               .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
-                               .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
-                               .arg(time.seconds().count(), 2, 10, QLatin1Char('0'));
+    const QString moment = WallClockText(placed.wallClock);
     QString text = placed.kind == PlacedBy::Kind::Taken
                        ? QCoreApplication::translate("ListModel", "拍摄于 %1").arg(moment)
                        : QCoreApplication::translate("ListModel", "修改于 %1").arg(moment);
-    if (placed.zone) {
-        const auto offset = placed.zone->count();
-        const auto magnitude = offset < 0 ? -offset : offset;
-        text += QStringLiteral(" (UTC%1%2:%3)")
-                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                    .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-                    .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
-    }
+    if (placed.zone)
+        text += QStringLiteral(" (%1)").arg(ZoneText(*placed.zone));
     if (placed.kind == PlacedBy::Kind::Taken && placed.source == TimeSource::FileName)
         text += QLatin1Char(' ') + QCoreApplication::translate("ListModel", "(取自文件名)");
+    if (placed.correction != std::chrono::seconds{0})
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("ListModel", "已校正 %1")
+                    .arg(QString::fromStdU16String(CorrectionText(placed.correction)));
     return text;
 }
 
@@ -163,7 +153,9 @@ QVariant ListModel::foreground(std::size_t row) const
 {
     if (m_state != nullptr) {
         if (const Verdict* verdict = verdictAt(static_cast<int>(row)))
-            return *verdict == Verdict::Unchanged ? QVariant() : QVariant(QBrush(m_preview));
+            return *verdict == Verdict::Unchanged || *verdict == Verdict::BadPattern
+                       ? QVariant()
+                       : QVariant(QBrush(m_preview));
         if (!m_refusal) {
             // The verdict is still being worked out: a name that stays reads as unchanged.
             std::u16string buffer;
@@ -197,7 +189,9 @@ QString ListModel::planTip(int row, const Verdict* verdict) const
     QString tip = text(fileName(position)) + QStringLiteral(" → ") +
                   text(NewNameIn(*m_state, position, buffer));
     if (verdict != nullptr && *verdict != Verdict::Renamed)
-        tip += QLatin1Char('\n') + VerdictReason(*verdict);
+        tip += QLatin1Char('\n') + VerdictReason(*verdict, m_state->FindPatternError
+                                                               ? &*m_state->FindPatternError
+                                                               : nullptr);
     return tip;
 }
 

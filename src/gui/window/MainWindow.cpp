@@ -2,16 +2,21 @@
 
 #include "core/renaming/NameRules.h"
 #include "core/renaming/RenameRun.h"
+#include "core/state/DeviceClocks.h"
 #include "core/state/FolderScan.h"
+#include "core/state/HeldTimes.h"
 #include "core/state/ListMoves.h"
 #include "core/state/TimeInName.h"
 #include "gui/window/AccessibleNames.h"
 #include "gui/window/AppIcon.h"
 #include "gui/window/ButtonKeys.h"
+#include "gui/window/DeviceClockDialog.h"
+#include "gui/window/FindBox.h"
 #include "gui/window/ListModel.h"
 #include "gui/window/ListView.h"
 #include "gui/window/MarkDelegate.h"
 #include "gui/window/NumberFormatDialog.h"
+#include "gui/window/PlainToolTip.h"
 #include "gui/window/ProgressDialogReporter.h"
 #include "gui/window/StampFormat.h"
 #include "gui/window/StatusBar.h"
@@ -26,9 +31,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QToolTip>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -174,6 +181,8 @@ void MainWindow::buildControls()
             moverButton->setToolTip(tr(mover.hint));
     }
     m_chosenView = place(new ListView(lists), "List1", twipRect(3960, 240, 3000, 2190));
+    // Two entries of two devices are picked to set one device's clock by the other's.
+    m_chosenView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_chosenView->setToolTip(tr("列表2：显示要更名及已更名的文件 <支持文件夹拖放>"));
 
     m_candidateModel = new ListModel(m_state.CandidateList, m_state.CandidateColour, this);
@@ -196,6 +205,7 @@ void MainWindow::buildControls()
     m_find = textBox(actions, "Text4", twipRect(2160, 900, 1890, 315));
     place(new QLabel(tr("替换为"), actions), "Label1", twipRect(4230, 960, 615, 255));
     m_replace = textBox(actions, "Text5", twipRect(4950, 900, 1920, 315));
+    m_findBox = new FindBox(m_find, m_replace, this);
 
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->addButton(m_prefixOption, static_cast<int>(RenameMode::Prefix));
@@ -270,6 +280,7 @@ void MainWindow::moveEntries(void (*move)(RenameState&))
 
 template <typename Move> void MainWindow::moveThenPreview(Move&& move)
 {
+    m_orderedByDateTaken = false;
     // Names from the time taken read the times of files new to 列表2 first, which may show
     // the progress of long work: no dialog may show while the lists are being rebuilt.
     const bool byTime = numbersByTime();
@@ -290,7 +301,7 @@ bool MainWindow::numbersByTime() const
 void MainWindow::keepStampsCurrent(bool preview)
 {
     changeListsAcrossDialogs([this, preview] {
-        if (!readStamps(m_state.Numbering.timeFormat)) {
+        if (!readStamps(m_state.Numbering)) {
             m_state.Numbering.kind = NumberingKind::Sequence;
             DeriveShots(m_state);
         }
@@ -301,11 +312,11 @@ void MainWindow::keepStampsCurrent(bool preview)
     });
 }
 
-bool MainWindow::readStamps(const std::u16string& format)
+bool MainWindow::readStamps(const NumberFormat& format)
 {
     ProgressDialogReporter progress(this, m_clock);
     return ReadStamps(m_state, m_fileSystem, m_photoDates, format,
-                      StampWriterFor(QString::fromStdU16String(format)), &progress);
+                      StampWriterFor(QString::fromStdU16String(format.timeFormat)), &progress);
 }
 
 void MainWindow::reportFailure() noexcept
@@ -334,6 +345,7 @@ void MainWindow::connectControls()
     onClick("Command7", [this] { moveEntries(&MoveAllToCandidates); });
     onClick("Command8", [this] {
         m_placements.clear();
+        m_orderedByDateTaken = false;
         changeLists([this] { ClearAll(m_state); });
         showTexts();
     });
@@ -351,8 +363,17 @@ void MainWindow::connectControls()
         });
     };
     onEdit(m_newSuffix, &RenameState::NewSuffixText);
-    onEdit(m_find, &RenameState::FindText);
-    onEdit(m_replace, &RenameState::ReplaceText);
+    const auto onFindEdit = [this](QLineEdit* box, std::u16string RenameState::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            handle([this, field, &text] {
+                m_state.*field = text.toStdU16String();
+                findChanged();
+            });
+        });
+    };
+    onFindEdit(m_find, &RenameState::FindText);
+    onFindEdit(m_replace, &RenameState::ReplaceText);
+    connect(m_findBox, &FindBox::switched, this, [this] { handle([this] { findChanged(); }); });
     connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         handle([this, id, checked] {
             if (checked) {
@@ -447,6 +468,7 @@ void MainWindow::loadFolder()
 {
     // The lists are emptied and shown so before the scan, which may repaint them while it runs.
     m_placements.clear();
+    m_orderedByDateTaken = false;
     changeLists([this] { StartLoad(m_state); });
     std::error_code error;
     changeListsAcrossDialogs([this, &error] {
@@ -468,6 +490,7 @@ void MainWindow::runRename()
         if (!report.ran)
             return;
         m_placements.clear(); // the names they were kept by are gone
+        m_orderedByDateTaken = false;
         FollowRenames(m_state, report);
         // One level of undo: the newest run that renamed something, or nothing.
         if (report.count(RenameOutcome::Renamed) > 0)
@@ -491,6 +514,7 @@ void MainWindow::undoLastRun()
         if (!report.ran)
             return;
         m_placements.clear();
+        m_orderedByDateTaken = false;
         FollowRenames(m_state, report);
         // A stopped undo leaves the renames it did not reach to undo still.
         RenameReport left = LeftToUndo(lastRun, report);
@@ -540,6 +564,13 @@ void MainWindow::showListMenu(ListView* view, const QPoint& position)
                               [this] { toggleSharedShotNumbers(); });
         shared->setCheckable(true);
         shared->setChecked(m_state.ShareShotNumbers);
+        add(&menu, "CorrectDeviceClocks", tr("校正设备时间…"), [this] {
+            correctDeviceClocks();
+        })->setEnabled(!m_state.ChosenList.empty());
+        const std::optional<std::pair<std::size_t, std::size_t>> pair = selectedPair();
+        add(&menu, "AlignSelectedTimes", tr("对齐所选两项的时间"), [this, pair] {
+            alignTimes(pair->first, pair->second);
+        })->setEnabled(pair.has_value());
     }
     QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
     for (const auto& [action, operation] : entries) {
@@ -556,6 +587,7 @@ void MainWindow::sortChosen(ChosenOrder order)
         if (!SortChosen(m_state, order, m_fileSystem, m_photoDates, &progress, &placedBy))
             return;
         m_placements.clear();
+        m_orderedByDateTaken = order == ChosenOrder::DateTaken;
         for (std::size_t i = 0; i < placedBy.size(); ++i) {
             if (placedBy[i])
                 m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
@@ -591,11 +623,12 @@ void MainWindow::chooseNumberFormat()
         if (!firstTime) {
             firstTime.emplace();
             if (!m_state.OldPathList.empty()) {
+                TimeTakenReader reader(m_photoDates);
                 const auto held = m_state.Stamps.find(m_state.OldPathList.name(0));
-                *firstTime = held != m_state.Stamps.end()
-                                 ? held->second
-                                 : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates,
-                                                 LatestNameYear(m_photoDates));
+                *firstTime =
+                    held != m_state.Stamps.end()
+                        ? held->second
+                        : ReadFileStamp(m_state.OldPathList[0], m_fileSystem, m_photoDates, reader);
             }
             if (!firstTime->known) // an example all the same
                 firstTime->wallClock =
@@ -614,12 +647,13 @@ void MainWindow::chooseNumberFormat()
         [this, &first, windowsNames](const NumberFormat& format) {
             if (format.kind == NumberingKind::Sequence)
                 return NumberExample{QString::fromStdU16String(PrefixName(m_state, 0, format)), {}};
-            const QString stamp = WriteStamp(first(), QString::fromStdU16String(format.timeFormat));
+            const QString stamp = WriteStamp(StampTimeOf(m_state, m_photoDates, first(), format),
+                                             QString::fromStdU16String(format.timeFormat));
             return NumberExample{
                 QString::fromStdU16String(StampedName(m_state, 0, stamp.toStdU16String())),
                 StampProblem(stamp, windowsNames)};
         },
-        this);
+        [this] { return stampClocks(); }, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     NumberFormat format = dialog.format();
@@ -629,7 +663,7 @@ void MainWindow::chooseNumberFormat()
     }
     changeListsAcrossDialogs([this, &format] {
         // 停止 keeps the numbers by sequence.
-        if (!readStamps(format.timeFormat))
+        if (!readStamps(format))
             format.kind = NumberingKind::Sequence;
         SetNumberFormat(m_state, format);
     });
@@ -645,6 +679,114 @@ std::u16string MainWindow::lastFolderAmong(const std::vector<std::u16string>& it
             folder = item;
     }
     return folder;
+}
+
+StampClocks MainWindow::stampClocks()
+{
+    // Read once, under the progress of long work; stopped, what was read tells what it can.
+    StampClocks clocks;
+    {
+        ProgressDialogReporter progress(this, m_clock);
+        clocks.complete = ReadHeldTimes(m_state, m_fileSystem, m_photoDates, &progress);
+    }
+    const auto now =
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    clocks.computer = std::chrono::floor<std::chrono::minutes>(
+        m_photoDates.onLocalWallClock(FileTime{now}).time_since_epoch() - now.time_since_epoch());
+    std::set<ZoneOffset> seen;
+    for (std::size_t i = 0; i < m_state.OldPathList.size(); ++i) {
+        const auto held = m_state.Stamps.find(m_state.OldPathList.name(i));
+        if (held != m_state.Stamps.end() && held->second.taken && held->second.zone)
+            seen.insert(*held->second.zone);
+    }
+    clocks.seen.assign(seen.begin(), seen.end());
+    clocks.order = StampsAgainstTimeline(m_state);
+    return clocks;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> MainWindow::selectedPair() const
+{
+    // The entry with the focus is the reference; the other's device is set right.
+    const QModelIndexList rows = m_chosenView->selectionModel()->selectedRows();
+    const QModelIndex current = m_chosenView->currentIndex();
+    if (rows.size() != 2 || !current.isValid() || !rows.contains(current))
+        return std::nullopt;
+    const auto reference = static_cast<std::size_t>(current.row());
+    const auto other = static_cast<std::size_t>((rows[0] == current ? rows[1] : rows[0]).row());
+    const std::optional<std::u16string> one = DeviceAt(m_state, reference);
+    const std::optional<std::u16string> two = DeviceAt(m_state, other);
+    // Times not read yet are read when asked; two of one device never align.
+    if (one && two && *one == *two)
+        return std::nullopt;
+    return std::pair{reference, other};
+}
+
+void MainWindow::correctDeviceClocks()
+{
+    changeListsAcrossDialogs([this] {
+        {
+            ProgressDialogReporter progress(this, m_clock);
+            if (!ReadHeldTimes(m_state, m_fileSystem, m_photoDates, &progress))
+                return;
+        }
+        const std::vector<DeviceSummary> devices = SummarizeDevices(m_state);
+        DeviceClockDialog dialog(devices, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        for (const DeviceSummary& device : devices)
+            m_state.Corrections.erase(device.key);
+        for (auto& [key, correction] : dialog.corrections())
+            m_state.Corrections[key] = correction;
+        followCorrections();
+    });
+    if (numbersByTime())
+        keepStampsCurrent(true);
+}
+
+void MainWindow::alignTimes(std::size_t reference, std::size_t other)
+{
+    QString said;
+    changeListsAcrossDialogs([this, reference, other, &said] {
+        {
+            ProgressDialogReporter progress(this, m_clock);
+            if (!ReadHeldTimes(m_state, m_fileSystem, m_photoDates, &progress))
+                return;
+        }
+        const std::optional<Alignment> aligned = AlignDevices(m_state, reference, other);
+        if (!aligned) {
+            said = tr("这两项无法对齐：须是两台设备拍摄、读得出拍摄时间的文件");
+            return;
+        }
+        for (const DeviceSummary& device : SummarizeDevices(m_state)) {
+            if (device.key == aligned->key)
+                said = AlignedText(device, aligned->correction);
+        }
+        followCorrections();
+    });
+    if (numbersByTime())
+        keepStampsCurrent(true);
+    // Said where the user looks, and gone with the next move of the pointer.
+    if (!said.isEmpty())
+        QToolTip::showText(m_chosenView->mapToGlobal(QPoint(0, 0)), PlainToolTip(said),
+                           m_chosenView);
+}
+
+void MainWindow::followCorrections()
+{
+    // A list in the order of the times taken takes the corrected order.
+    if (m_orderedByDateTaken) {
+        std::vector<std::optional<PlacedBy>> placedBy;
+        if (SortChosen(m_state, ChosenOrder::DateTaken, m_fileSystem, m_photoDates, nullptr,
+                       &placedBy)) {
+            m_placements.clear();
+            for (std::size_t i = 0; i < placedBy.size(); ++i) {
+                if (placedBy[i])
+                    m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
+            }
+        }
+    }
+    if (!numbersByTime())
+        PreviewAfterMove(m_state);
 }
 
 void MainWindow::showFolder(const std::u16string& folder)
@@ -695,6 +837,12 @@ void MainWindow::newNameEdited(const QString& text)
     m_state.NewNameText = std::move(value);
     // The names in view are made as they are painted; the list is written with the plan.
     DeferNamePreview(m_state);
+    showPlan();
+}
+
+void MainWindow::findChanged()
+{
+    m_findBox->compileInto(m_state);
     showPlan();
 }
 
@@ -788,8 +936,12 @@ void MainWindow::takeSelection(const ListView* view, Selection& selection)
 {
     if (m_showingLists)
         return;
+    // Of several selected entries, the one with the focus is the list's selection.
+    const QModelIndex current = view->currentIndex();
     const QModelIndexList rows = view->selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    if (current.isValid() && view->selectionModel()->isSelected(current))
+        selection = static_cast<std::size_t>(current.row());
+    else if (rows.isEmpty())
         selection.reset();
     else
         selection = static_cast<std::size_t>(rows.first().row());

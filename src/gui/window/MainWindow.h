@@ -10,6 +10,7 @@
 #include "core/state/ChosenOrder.h"
 #include "core/state/RenameState.h"
 #include "gui/window/ListModel.h"
+#include "gui/window/NumberFormatDialog.h"
 
 #include <QWidget>
 #include <optional>
@@ -23,6 +24,7 @@ class QRadioButton;
 
 namespace quorvane {
 
+class FindBox;
 class ListModel;
 class ListView;
 class StatusBar;
@@ -95,6 +97,9 @@ private:
     void showFolder(const std::u16string& folder);
     void openStatusText();
     void newNameEdited(const QString& text);
+    // The find or replace text, or a switch of the find box, changed: the pattern is compiled
+    // once for the change.
+    void findChanged();
 
     // One of the six moves, with the preview following the list's new order.
     void moveEntries(void (*move)(RenameState&));
@@ -102,7 +107,16 @@ private:
     template <typename Move> void moveThenPreview(Move&& move);
     // Reads the times of chosen files that have none yet, written in `format`, under the
     // progress of long work; false when stopped.
-    bool readStamps(const std::u16string& format);
+    bool readStamps(const NumberFormat& format);
+    // The clocks the names by the time taken may be written on, the chosen files' times read.
+    StampClocks stampClocks();
+    // Two entries of 列表2 selected, the one with the focus first, unless their devices are
+    // known to be one.
+    std::optional<std::pair<std::size_t, std::size_t>> selectedPair() const;
+    void correctDeviceClocks();
+    void alignTimes(std::size_t reference, std::size_t other);
+    // After a device's correction: the order by the time taken and the preview follow.
+    void followCorrections();
     class ListRebuild;
     // Runs one list operation and shows both lists afresh.
     template <typename Operation> void changeLists(Operation&& operation);
@@ -132,6 +146,8 @@ private:
     std::optional<RenameReport> m_lastRun;
     // What placed each chosen file in the last sort by time, for its tooltip.
     Placements m_placements;
+    // 列表2 is in the order of the times taken, as the last sort left it: corrections re-sort it.
+    bool m_orderedByDateTaken = false;
 
     ListView* m_candidateView = nullptr; // List4
     ListView* m_chosenView = nullptr;    // List1
@@ -141,6 +157,7 @@ private:
     QLineEdit* m_newSuffix = nullptr; // Text3
     QLineEdit* m_find = nullptr;      // Text4
     QLineEdit* m_replace = nullptr;   // Text5
+    FindBox* m_findBox = nullptr;
     QRadioButton* m_prefixOption = nullptr;
     QRadioButton* m_suffixOption = nullptr;
     QRadioButton* m_replaceOption = nullptr;

@@ -54,4 +54,29 @@ QString StampProblem(const QString& stamp, bool windowsNames)
         .arg(found);
 }
 
+QString WallClockText(WallClockTime wallClock)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(wallClock);
+    const year_month_day date{day};
+    const hh_mm_ss time{floor<seconds>(wallClock - day)};
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(int(date.year()), 4, 10, QLatin1Char('0'))
+        .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
+        .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
+        .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
+        .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
+        .arg(time.seconds().count(), 2, 10, QLatin1Char('0'));
+}
+
+QString ZoneText(ZoneOffset zone)
+{
+    const auto offset = zone.count();
+    const auto magnitude = offset < 0 ? -offset : offset;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+        .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace quorvane

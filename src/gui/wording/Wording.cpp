@@ -44,6 +44,8 @@ QString NoticeText(const Notice& notice)
         return QCoreApplication::translate("Wording", "请输入要更改的文件后缀");
     case NoticeKind::EnterFindText:
         return QCoreApplication::translate("Wording", "请将替换的字符输入完整");
+    case NoticeKind::BadPattern:
+        return PatternErrorText(notice.pattern);
     case NoticeKind::NothingToUndo:
         return QCoreApplication::translate("Wording", "没有可以撤销的更名");
     case NoticeKind::FolderUnreadable: {
@@ -111,6 +113,8 @@ QString FailureReason(std::error_code error)
         return QCoreApplication::translate("Wording", "链接过多");
     case FailureKind::NotAFolder:
         return QCoreApplication::translate("Wording", "不是文件夹");
+    case FailureKind::PatternTooComplex:
+        return QCoreApplication::translate("Wording", "表达式对此文件名过于复杂");
     case FailureKind::Other:
         break;
     }
@@ -118,7 +122,18 @@ QString FailureReason(std::error_code error)
     return QCoreApplication::translate("Wording", "系统错误（代码 %1）").arg(error.value());
 }
 
-QString VerdictReason(Verdict verdict)
+QString PatternErrorText(const PatternError& error)
+{
+    const QString message = QString::fromStdU16String(error.message);
+    const auto place = static_cast<qulonglong>(error.offset) + 1;
+    if (error.part == PatternPart::Replacement)
+        return QCoreApplication::translate("Wording", "替换文本有误（第 %1 个字符）：%2")
+            .arg(QString::number(place), message);
+    return QCoreApplication::translate("Wording", "正则表达式有误（第 %1 个字符）：%2")
+        .arg(QString::number(place), message);
+}
+
+QString VerdictReason(Verdict verdict, const PatternError* pattern)
 {
     switch (verdict) {
     case Verdict::Renamed:
@@ -131,6 +146,10 @@ QString VerdictReason(Verdict verdict)
     case Verdict::TakenByEarlier:
         return QCoreApplication::translate("Wording", "%1（与列表中靠前的文件新名相同）")
             .arg(FailureReason(ErrorOfVerdict(verdict)));
+    case Verdict::BadPattern:
+        if (pattern != nullptr)
+            return PatternErrorText(*pattern);
+        return FailureReason(ErrorOfVerdict(verdict));
     default:
         return FailureReason(ErrorOfVerdict(verdict));
     }

@@ -17,8 +17,11 @@ QString QuestionText(const Question& question);
 QString QuestionTitle();
 // The reason for a failed rename, as the completion question and the tooltips give it.
 QString FailureReason(std::error_code error);
-// Why the plan says an entry will not be renamed; empty for one that will be.
-QString VerdictReason(Verdict verdict);
+// Why the plan says an entry will not be renamed; empty for one that will be. For a pattern
+// that cannot be used, `pattern` says why.
+QString VerdictReason(Verdict verdict, const PatternError* pattern = nullptr);
+// "正则表达式有误（第 5 个字符）：missing closing parenthesis", counting the characters from 1.
+QString PatternErrorText(const PatternError& error);
 // The buttons of the program's boxes.
 QString OkText();
 QString CancelText();

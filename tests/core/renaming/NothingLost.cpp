@@ -166,6 +166,47 @@ std::u16string pieceOf(Random& random, std::u16string_view text)
         text.substr(from, 1 + below(random, std::min<std::size_t>(4, text.size() - from))));
 }
 
+// Patterns from a small grammar of what people type: pieces of names, classes, groups,
+// anchors, quantifiers, case-insensitive parts, now and then one that does not compile or that
+// backtracks without end.
+std::u16string randomPattern(Random& random)
+{
+    static const std::u16string atoms[] = {
+        u"IMG_",    u"1",     u"照片",       u"\\.",     u".",         u"\\d",
+        u"\\s",     u"[a-z]", u"[^_]",       u"n",       u"😀",         u"É",
+        u"(?i)img", u"\\w",   u"\\(\\d+\\)", u"\\x{e9}", u"(?<n>\\d)", u"txt"};
+    static const std::u16string quantifiers[] = {u"", u"", u"*", u"+", u"?", u"{2}", u"+?"};
+    if (oneIn(random, 25))
+        return oneIn(random, 2) ? u"(" : u"[a-";
+    if (oneIn(random, 25))
+        return u"(n+)+$"; // on the long names of n, a verdict rather than a hang
+    std::u16string pattern = oneIn(random, 4) ? u"^" : u"";
+    const std::size_t parts = 1 + below(random, 4);
+    for (std::size_t part = 0; part < parts; ++part) {
+        std::u16string atom = atoms[below(random, std::size(atoms))];
+        if (oneIn(random, 3))
+            atom = u"(" + atom + u")";
+        pattern += atom + quantifiers[below(random, std::size(quantifiers))];
+        if (oneIn(random, 8))
+            pattern += u"|";
+    }
+    if (oneIn(random, 4))
+        pattern += u"$";
+    return pattern;
+}
+
+std::u16string randomReplacement(Random& random)
+{
+    static const std::u16string pieces[] = {
+        u"",   u"x", u"$1", u"$0", u"${1}", u"${n}", u"\\U$0", u"\\L$0", u"\\u$1", u"\\E",
+        u"$$", u"/", u"-",  u"照", u"$2",   u".",    u"\\",    u"${",    u"1",     u"\\l"};
+    std::u16string replacement;
+    const std::size_t parts = below(random, 3);
+    for (std::size_t part = 0; part < parts; ++part)
+        replacement += pieces[below(random, std::size(pieces))];
+    return replacement;
+}
+
 std::map<std::u16string, std::string> filesIn(const std::filesystem::path& folder)
 {
     std::map<std::u16string, std::string> files;
@@ -234,7 +275,7 @@ bool diskTakes(const std::u16string& name, bool windowsNames)
 }
 #endif
 
-void runCase(std::uint64_t seed, const Medium& medium)
+void runCase(std::uint64_t seed, const Medium& medium, const Patterns* patterns)
 {
     Random random(seed);
     TempFolder root(medium.parent);
@@ -305,6 +346,13 @@ void runCase(std::uint64_t seed, const Medium& medium)
     else
         state.FindText = oneIn(random, 15) ? u"" : awkwardText(random);
     state.ReplaceText = oneIn(random, 4) ? u"" : awkwardText(random);
+    state.FindMatchesCase = !oneIn(random, 3);
+    if (patterns != nullptr && state.RenameMode == RenameMode::Replace && !oneIn(random, 4)) {
+        state.FindIsPattern = true;
+        state.FindText = randomPattern(random);
+        state.ReplaceText = randomReplacement(random);
+        CompileFindPattern(state, *patterns);
+    }
     if (oneIn(random, 2)) // numbers that start anywhere, with zeros in front or not
         SetNumberFormat(state, {below(random, 12), 1 + static_cast<int>(below(random, 4))});
     if (oneIn(random, 3)) { // names from the time taken: a few times, so stamps repeat
@@ -313,7 +361,12 @@ void runCase(std::uint64_t seed, const Medium& medium)
             if (!oneIn(random, 3))
                 dates.setTaken(state.OldPathList[i],
                                WallClockTime(std::chrono::hours(below(random, 4))));
+            if (oneIn(random, 2)) // two devices whose clocks are set right
+                dates.devices[state.OldPathList[i]] = oneIn(random, 2) ? u"Camera" : u"Phone";
         }
+        if (oneIn(random, 2))
+            state.Corrections[u"Camera"] =
+                std::chrono::hours(below(random, 3)) - std::chrono::minutes(below(random, 90));
         // Formats whose stamps collide, are empty, or would leave the folder.
         static const char16_t* const formats[] = {u"full", u"hour", u"none", u"slash"};
         const std::u16string format = formats[below(random, std::size(formats))];
@@ -329,7 +382,15 @@ void runCase(std::uint64_t seed, const Medium& medium)
         ASSERT_TRUE(ReadStamps(state, fs, dates, format, write));
         NumberFormat byTime = state.Numbering;
         byTime.kind = NumberingKind::TimeTaken;
+        if (oneIn(random, 2)) { // names in one zone
+            byTime.clock = StampClock::OneZone;
+            if (oneIn(random, 2))
+                byTime.zone = std::chrono::hours(9);
+        }
         SetNumberFormat(state, byTime);
+        // The stamps are written on the clock just chosen.
+        ASSERT_TRUE(ReadStamps(state, fs, dates, format, write));
+        PreviewAfterMove(state);
     }
     // The window owes the preview while it types, the names made as they are shown.
     const bool owed = oneIn(random, 2);
@@ -368,7 +429,11 @@ void runCase(std::uint64_t seed, const Medium& medium)
     {
         RenameState input = PlanInputOf(state);
         std::optional<RenamePlan> aside;
-        std::thread([&] { aside = PlanRename(input, std::stop_token()); }).join();
+        // Beside the names the window makes meanwhile from the same compiled pattern.
+        std::thread planner([&] { aside = PlanRename(input, std::stop_token()); });
+        for (std::size_t i = 0; i < state.ChosenList.size(); ++i)
+            NewName(state, i);
+        planner.join();
         ASSERT_TRUE(aside.has_value());
         EXPECT_EQ(aside->verdicts, plan.verdicts);
         EXPECT_EQ(aside->refusal, plan.refusal);
@@ -383,6 +448,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
     // The plan foretold every entry: the same outcome, and for a failure the same reason.
     if (report.ran) {
         EXPECT_FALSE(plan.refusal.has_value());
+        EXPECT_FALSE(state.FindPatternError.has_value());
         ASSERT_EQ(plan.verdicts.size(), report.size());
         for (std::size_t i = 0; i < plan.verdicts.size(); ++i) {
             std::string shown;
@@ -408,7 +474,14 @@ void runCase(std::uint64_t seed, const Medium& medium)
         }
     } else {
         ASSERT_TRUE(plan.refusal.has_value());
-        EXPECT_EQ(desktop.notices(), std::vector<Notice>{NoticeOf(*plan.refusal)});
+        Notice notice = NoticeOf(*plan.refusal);
+        if (*plan.refusal == NoticeKind::BadPattern) {
+            // Every entry carries the reason, and the notice says it.
+            EXPECT_EQ(plan.verdicts,
+                      std::vector<Verdict>(before.ChosenList.size(), Verdict::BadPattern));
+            notice.pattern = *before.FindPatternError;
+        }
+        EXPECT_EQ(desktop.notices(), std::vector<Notice>{notice});
     }
 
     const auto filesAfter = filesIn(work);
@@ -443,8 +516,12 @@ void runCase(std::uint64_t seed, const Medium& medium)
         const std::u16string oldName(entry.oldName);
         const std::u16string* heldName = model.held(oldName);
         const std::u16string source = heldName ? *heldName : oldName;
-        const bool possible =
-            heldName != nullptr && !IsUnsafeName(promised) && !model.taken(promised, source);
+        // The replace left nothing of the base: refused, whatever the disk would take.
+        const bool baseLost = before.RenameMode == RenameMode::Replace &&
+                              !before.BaseList[i].empty() &&
+                              promised.size() == before.ExtensionList[i].size();
+        const bool possible = heldName != nullptr && !IsUnsafeName(promised) &&
+                              !model.taken(promised, source) && !baseLost;
         switch (entry.outcome) {
         case RenameOutcome::Renamed:
             ASSERT_TRUE(possible);
@@ -460,6 +537,10 @@ void runCase(std::uint64_t seed, const Medium& medium)
             break;
         case RenameOutcome::Failed:
             EXPECT_TRUE(entry.error);
+            if (entry.error == PatternTooComplexError()) {
+                EXPECT_TRUE(before.FindIsPattern);
+                EXPECT_EQ(oldName, promised); // it keeps its name
+            }
             if (entry.error == std::errc::file_exists) {
                 EXPECT_TRUE(model.taken(promised, source));
             }
@@ -469,7 +550,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
 #ifndef _WIN32
             // On POSIX everything else that fails is a name the disk cannot take.
             EXPECT_FALSE(possible && diskTakes(promised, medium.windowsNames) &&
-                         oldName != promised);
+                         oldName != promised && entry.error != PatternTooComplexError());
 #endif
             if (heldName != nullptr)
                 keptUnderOldName.emplace_back(source, model.content(source));
@@ -527,7 +608,7 @@ void runCase(std::uint64_t seed, const Medium& medium)
 
 } // namespace
 
-void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault)
+void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault, const Patterns* patterns)
 {
     foldsCase = medium.foldsCase;
     std::uint64_t first = 1;
@@ -539,7 +620,7 @@ void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault)
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed) +
                      ", replay with QUORVANE_SEED=" + std::to_string(seed));
-        runCase(seed, medium);
+        runCase(seed, medium, patterns);
         if (testing::Test::HasFailure())
             break;
     }

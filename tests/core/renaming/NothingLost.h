@@ -5,6 +5,8 @@
 
 namespace quorvane {
 
+class Patterns;
+
 // Where the random plans run: folders are made under `parent`, on a file system that folds case
 // or applies the Windows rules for names as said.
 struct Medium {
@@ -14,7 +16,9 @@ struct Medium {
 };
 
 // Renames random plans on real folders and checks that nothing is lost, that the plan foretold
-// every outcome and that an undo gives the folder back. QUORVANE_SEED=<seed> runs one case.
-void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault);
+// every outcome and that an undo gives the folder back. With `patterns`, the replace also finds
+// random regular expressions. QUORVANE_SEED=<seed> runs one case.
+void CheckNothingLost(const Medium& medium, std::uint64_t casesByDefault,
+                      const Patterns* patterns = nullptr);
 
 } // namespace quorvane

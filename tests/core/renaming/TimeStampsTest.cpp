@@ -4,6 +4,7 @@
 #include "core/renaming/RenamePlan.h"
 #include "core/state/FolderScan.h"
 #include "core/state/ListMoves.h"
+#include "support/DigitStamp.h"
 #include "support/FakeFileSystem.h"
 #include "support/FakePhotoDates.h"
 #include "support/RecordingProgress.h"
@@ -22,19 +23,6 @@ const std::u16string folder = u"trip";
 WallClockTime wallClock(int hour, int minute, int second = 0)
 {
     return local_days(2024y / May / 1) + hours(hour) + minutes(minute) + seconds(second);
-}
-
-// "yyyyMMdd_HHmmss", as the window writes the default format, and the zone where it is known.
-std::u16string writeStamp(const FileStamp& time)
-{
-    const auto day = floor<days>(time.wallClock);
-    const year_month_day date{day};
-    const hh_mm_ss clock{floor<seconds>(time.wallClock - day)};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02u_%02d%02d%02d", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                  int(clock.minutes().count()), int(clock.seconds().count()));
-    return std::u16string(text, text + std::strlen(text));
 }
 
 struct File {
@@ -83,7 +71,7 @@ TEST_P(Stamps, NameEachFileByItsTimeOnTheClockWhereItWasTaken)
     }
     MoveAllToChosen(state);
     SetShareShotNumbers(state, test.shared);
-    ASSERT_TRUE(ReadStamps(state, files, dates, u"default", &writeStamp));
+    ASSERT_TRUE(ReadStamps(state, files, dates, u"default", &DigitStamp));
     NumberFormat format;
     format.kind = NumberingKind::TimeTaken;
     SetNumberFormat(state, format);
@@ -163,7 +151,7 @@ struct Trip {
 TEST(Stamps, AreReadOnceAndFollowTheListsOrder)
 {
     Trip trip({{u"a.jpg", 10}, {u"b.jpg", 10}, {u"c.jpg", 9}});
-    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp));
+    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp));
     trip.numberByTime();
     SetNewNameText(trip.state, u"t");
     EXPECT_EQ(trip.dates.reads, 3u);
@@ -177,12 +165,12 @@ TEST(Stamps, AreReadOnceAndFollowTheListsOrder)
     EXPECT_EQ(trip.state.ChosenList, (EntryList{u"t20240501_100000.jpg", u"t20240501_100000-2.jpg",
                                                 u"t20240501_090000.jpg"}));
     EXPECT_EQ(trip.state.OldPathList.name(0), u"b.jpg");
-    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp));
+    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp));
     EXPECT_EQ(trip.dates.reads, 3u);
 
     // Another format writes the held times anew, without reading a file.
     const auto hourOnly = [](const FileStamp& time) {
-        return writeStamp(time).substr(9, 2);
+        return DigitStamp(time).substr(9, 2);
     };
     ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"HH", hourOnly));
     PreviewAfterMove(trip.state);
@@ -209,7 +197,7 @@ TEST(Stamps, StoppedWhileReadingKeepWhatWasRead)
     Trip trip(names);
     RecordingProgress progress;
     progress.stopAt = 300;
-    EXPECT_FALSE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp, &progress));
+    EXPECT_FALSE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp, &progress));
     const std::size_t read = trip.dates.reads;
     EXPECT_LT(read, 600u);
     EXPECT_EQ(trip.state.Stamps.size(), read);
@@ -222,14 +210,14 @@ TEST(Stamps, StoppedWhileReadingKeepWhatWasRead)
     EXPECT_TRUE(trip.state.StampList.empty());
     EXPECT_EQ(trip.state.ChosenList[0], u"t1.jpg");
     progress.stopAt.reset();
-    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp, &progress));
+    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp, &progress));
     EXPECT_EQ(trip.dates.reads, 600u);
 }
 
 TEST(Stamps, FollowTheirFilesThroughARun)
 {
     Trip trip({{u"a.jpg", 10}, {u"b.jpg", 11}, {u"c.jpg", 12}});
-    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp));
+    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp));
     RenameReport report;
     report.add(RenameOutcome::Renamed, {}, u"a.jpg", u"b.jpg"); // a chain: b went first
     report.add(RenameOutcome::Renamed, {}, u"b.jpg", u"z.jpg");
@@ -245,7 +233,7 @@ TEST(Stamps, FollowTheirFilesThroughARun)
 TEST(Stamps, ClearingTheWorkForgetsThem)
 {
     Trip trip({{u"a.jpg", 10}});
-    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &writeStamp));
+    ASSERT_TRUE(ReadStamps(trip.state, trip.files, trip.dates, u"f", &DigitStamp));
     trip.numberByTime();
     ClearAll(trip.state);
     EXPECT_TRUE(trip.state.Stamps.empty());

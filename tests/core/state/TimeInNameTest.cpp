@@ -125,8 +125,9 @@ TEST(TimeInName, ATimeTakenComesFromTheMetadataElseTheName)
         // The base only: a folder's or an extension's digits are no time.
         {u"20240601_094000/IMG_0001.jpg", {}, {}, std::nullopt, TimeSource::Metadata},
     };
+    TimeTakenReader reader(dates);
     for (const Case& test : cases) {
-        const std::optional<TimeTaken> taken = ReadTimeTaken(test.path, dates, latestYear);
+        const std::optional<TimeTaken> taken = reader.read(test.path);
         const std::u16string path(test.path);
         SCOPED_TRACE(std::string(path.begin(), path.end()));
         if (test.moment == Moment{}) {

@@ -8,16 +8,30 @@
 #include <sstream>
 
 namespace quorvane {
+
+// Failures read as texts rather than as bytes.
+void PrintTo(const Device& device, std::ostream* out)
+{
+    *out << testing::PrintToString(device.name) << " serial "
+         << testing::PrintToString(device.serial);
+}
+
 namespace {
 
 using namespace std::chrono;
 using namespace photos;
 
-std::optional<TakenDate> dateOf(const std::string& bytes)
+std::optional<DateAndDevice> readOf(const std::string& bytes)
 {
     MemoryByteSource source(
         std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
     return ReadDateTaken(source);
+}
+
+std::optional<TakenDate> dateOf(const std::string& bytes)
+{
+    const auto read = readOf(bytes);
+    return read ? std::optional(read->date) : std::nullopt;
 }
 
 WallClockTime wallClock(year_month_day day, hours hour, minutes minute, seconds second,
@@ -219,6 +233,143 @@ TEST_P(DateTakenFile, IsTheOneItsLayoutHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DateTakenFile, testing::ValuesIn(fileCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DeviceCase {
+    const char* name;
+    std::string bytes;
+    Device device;
+};
+
+void PrintTo(const DeviceCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+std::vector<DeviceCase> deviceCases()
+{
+    const auto photo = [](std::optional<std::string> make, std::optional<std::string> model,
+                          std::optional<std::string> serial = std::nullopt) {
+        return Jpeg(
+            CameraTiff({.make = std::move(make), .model = model, .bodySerialNumber = serial}));
+    };
+    const auto clip = [](int keysBefore,
+                         std::vector<std::pair<std::string, std::string>> keysAfter = {}) {
+        return Movie(since1904(clipMade),
+                     {.apple = AppleCreationDate{.keysBefore = keysBefore,
+                                                 .keysAfter = std::move(keysAfter)}});
+    };
+    const std::string make = "com.apple.quicktime.make";
+    const std::string model = "com.apple.quicktime.model";
+    const std::u16string x64(64, u'X');
+    return {
+        {"ModelStartsWithTheMakesFirstWord",
+         photo("NIKON CORPORATION", "NIKON Z 6_2"),
+         {u"NIKON Z 6_2"}},
+        {"ModelStartsWithTheMake", photo("Canon", "Canon EOS R5"), {u"Canon EOS R5"}},
+        {"ModelStartsWithTheMakeInOtherCase",
+         photo("samsung", "SAMSUNG SM-S918B"),
+         {u"SAMSUNG SM-S918B"}},
+        {"MakeBeforeModel", photo("Apple", "iPhone 15 Pro"), {u"Apple iPhone 15 Pro"}},
+        {"MakeInCapitalsBeforeModel", photo("SONY", "ILCE-7M3"), {u"SONY ILCE-7M3"}},
+        {"ModelStartsWithTheMakesFirstLetters", photo("OM Digital Solutions", "OM-1"), {u"OM-1"}},
+        {"MakeOfSeveralWordsBeforeModel",
+         photo("OLYMPUS IMAGING CORP.", "E-M1"),
+         {u"OLYMPUS IMAGING CORP. E-M1"}},
+        {"MakeAlone", photo("Quorvane Optics", std::nullopt), {u"Quorvane Optics"}},
+        {"ModelAlone", photo(std::nullopt, "QV-100"), {u"QV-100"}},
+        {"WithSerial",
+         photo("NIKON CORPORATION", "NIKON Z 6_2", "3012345"),
+         {u"NIKON Z 6_2", u"3012345"}},
+        {"SerialWithoutMakeOrModel",
+         photo(std::nullopt, std::nullopt, "3012345"),
+         {u"", u"3012345"}},
+        {"PaddedWithBlanksAndNuls",
+         photo(std::string("  Canon\0\0\0", 10), "Canon EOS R5     ", std::string("\0 0123 \0", 8)),
+         {u"Canon EOS R5", u"0123"}},
+        {"TextEndsAtItsFirstNul",
+         photo(std::string("SONY\0junk", 9), "ILCE-7M3"),
+         {u"SONY ILCE-7M3"}},
+        {"ControlCharactersAreBlanks",
+         photo("Quorvane\tOptics", "\x01QV\n100\r\n\x7F"),
+         {u"Quorvane Optics QV 100"}},
+        {"Utf8", photo("小米", "Xiaomi 14 \xF0\x9F\x93\xB7"), {u"小米 Xiaomi 14 \U0001F4F7"}},
+        {"NotUtf8IsLatin1",
+         photo("K\xF6nig", "Kamera \xC4\x80\xE9"),
+         {u"K\u00F6nig Kamera \u00C4\u0080\u00E9"}},
+        {"OverlongUtf8IsLatin1", photo("Quorvane", "\xC0\xAFQV"), {u"Quorvane \u00C0\u00AFQV"}},
+        {"TruncatedUtf8IsLatin1", photo("Quorvane", "QV\xE5\xB0"), {u"Quorvane QV\u00E5\u00B0"}},
+        {"VeryLongValuesAreCut",
+         photo(std::string(1000, 'X'), std::string(3000, 'Y'), std::string(500, '7')),
+         {x64 + u' ' + std::u16string(64, u'Y'), std::u16string(64, u'7')}},
+        {"VeryLongUtf8IsCutBetweenCharacters",
+         photo("QV",
+               [] {
+                   std::string text;
+                   for (int i = 0; i < 100; ++i)
+                       text += "\xF0\x9F\x93\xB7";
+                   return text;
+               }()),
+         {u"QV " +
+          [] {
+              std::u16string text;
+              for (int i = 0; i < 64; ++i)
+                  text += u"\U0001F4F7";
+              return text;
+          }()}},
+        {"ManyBlanksBeforeTheText", photo("QV", std::string(300, ' ') + "Model"), {u"QV Model"}},
+        {"PhotoWithoutMakeOrModel", photo(std::nullopt, std::nullopt), {}},
+        {"PhotoWithBlankMakeAndModel", photo("    ", std::string("\0\0\0", 3), "\x01\t\x7F"), {}},
+        {"HeifFromAnIphone",
+         Heif(CameraTiff({.make = "Apple", .model = "iPhone 15 Pro"})),
+         {u"Apple iPhone 15 Pro"}},
+        {"TiffRaw",
+         CameraTiff({.order = ByteOrder::Motorola,
+                     .make = "NIKON CORPORATION",
+                     .model = "NIKON Z 6_2",
+                     .bodySerialNumber = "3012345"}) +
+             std::string(1000, '\0'),
+         {u"NIKON Z 6_2", u"3012345"}},
+
+        // The Live Photo's clip names the device as its photo does.
+        {"ClipMakeAndModelAfterTheDate",
+         clip(0, {{make, "Apple"}, {model, "iPhone 15 Pro"}}),
+         {u"Apple iPhone 15 Pro"}},
+        {"ClipMakeAndModelBeforeTheDate", clip(4), {u"Apple iPhone 15"}},
+        {"ClipModelAlone", clip(0, {{model, "iPhone 15 Pro"}}), {u"iPhone 15 Pro"}},
+        {"ClipMakeAndModelInUserData",
+         Movie(since1904(clipMade),
+               {.apple = AppleCreationDate{.isoMeta = true, .inUserData = true, .keysBefore = 2}}),
+         {u"Apple iPhone 15"}},
+        {"ClipPaddedAndLong",
+         clip(0, {{make, " Apple\0"}, {model, std::string(5000, 'i')}}),
+         {u"Apple " + std::u16string(64, u'i')}},
+        // Items too large to read at once are walked in the file.
+        {"ClipItemsLargerThanOneRead",
+         clip(0, {{"com.apple.quicktime.artwork", std::string(70000, 'a')},
+                  {make, "Apple"},
+                  {model, "iPhone 15 Pro"}}),
+         {u"Apple iPhone 15 Pro"}},
+        // The movie header's date, with the device the keys name.
+        {"ClipWithAMalformedDate",
+         Movie(since1904(clipMade),
+               {.apple = AppleCreationDate{.value = "2024-05-01 17:30", .keysBefore = 2}}),
+         {u"Apple iPhone 15"}},
+        {"ClipWithoutMakeOrModel", clip(0, {{"com.apple.quicktime.software", "17.4.1"}}), {}},
+        {"ClipWithItsHeaderAlone", Movie(since1904(clipMade)), {}},
+    };
+}
+
+class DeviceOfFile : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DeviceOfFile, IsTheOneItsMetadataNames)
+{
+    const auto read = readOf(GetParam().bytes);
+    ASSERT_TRUE(read) << "the file has a date";
+    EXPECT_EQ(read->device, GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Metadata, DeviceOfFile, testing::ValuesIn(deviceCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {

@@ -79,6 +79,10 @@ const sys_seconds clipMade = sys_days{2024y / May / 1} + 12h + 34min + 56s;
 const WallClockTime appleTaken = local_days{2024y / May / 1} + 17h + 30min;
 const Moment appleMoment = sys_days{2024y / May / 1} + 8h + 30min;
 
+// The device CameraTiff's make and model name.
+const std::u16string camera = u"Quorvane Optics QV-100";
+constexpr TimeSource metadata = TimeSource::Metadata;
+
 std::string cameraPhoto(std::optional<std::string> offset = std::nullopt)
 {
     // A maker note as large as cameras write makes the EXIF block larger than the first read.
@@ -105,7 +109,8 @@ std::string describe(const std::optional<TimeTaken>& time)
     std::string text = show(time->moment) + " UTC, " + show(time->wallClock) + " on the clock";
     if (time->zone)
         text += " at UTC" + std::to_string(time->zone->count()) + "min";
-    return text;
+    return text + ", by " + testing::PrintToString(time->device) + " serial " +
+           testing::PrintToString(time->serial);
 }
 
 struct NameCase {
@@ -184,7 +189,7 @@ TEST_F(LocalZone, EveryKindIsReadFromDisk)
 {
     useZone("CST-8"); // China Standard Time, UTC+8
     const std::string tiff = CameraTiff({"2024:05:01 12:34:56", "25", 0, ByteOrder::Motorola});
-    const TimeTaken inChina{utc(taken - 8h), taken, std::nullopt};
+    const TimeTaken inChina{utc(taken - 8h), taken, std::nullopt, metadata, camera};
     const struct {
         const char* label;
         std::u16string name;
@@ -193,11 +198,17 @@ TEST_F(LocalZone, EveryKindIsReadFromDisk)
     } files[] = {
         {"photo.jpg", u"photo.jpg", cameraPhoto(), inChina},
         {"photo.heic", u"photo.heic", Heif(tiff, {.ilocVersion = 1, .baseOffsetSize = 4}), inChina},
-        {"photo.dng", u"photo.dng", tiff + std::string(200000, '\0'), inChina},
+        {"photo.dng",
+         u"photo.dng",
+         CameraTiff({.subSecTimeOriginal = "25",
+                     .order = ByteOrder::Motorola,
+                     .bodySerialNumber = "QV0001"}) +
+             std::string(200000, '\0'),
+         {utc(taken - 8h), taken, std::nullopt, metadata, camera, u"QV0001"}},
         {"photo.jpg with its offset",
          u"offset.jpg",
          cameraPhoto("+09:00"),
-         {utc(taken - 9h), taken, 9h}},
+         {utc(taken - 9h), taken, 9h, metadata, camera}},
         // A clip's header says when in UTC; the list shows it on the wall clock.
         {"clip.mp4",
          u"clip.mp4",
@@ -205,8 +216,9 @@ TEST_F(LocalZone, EveryKindIsReadFromDisk)
          {clipMade, local_days{2024y / May / 1} + 20h + 34min + 56s, std::nullopt}},
         {"clip.mov from an iPhone",
          u"clip.mov",
-         Movie(since1904(clipMade), {.withFtyp = false, .apple = AppleCreationDate{}}),
-         {appleMoment, appleTaken, 9h}},
+         Movie(since1904(clipMade),
+               {.withFtyp = false, .apple = AppleCreationDate{.keysBefore = 2}}),
+         {appleMoment, appleTaken, 9h, metadata, u"Apple iPhone 15"}},
     };
     TempFolder folder;
     ExifPhotoDates dates;
@@ -241,8 +253,12 @@ TEST_P(TakenInAnyZone, IsTheMomentTheFileTells)
         std::string bytes;
         TimeTaken taken;
     } files[] = {
-        {"a photo with its offset", cameraPhoto("+09:00"), {utc(taken - 9h), taken, 9h}},
-        {"a photo without", cameraPhoto(), {utc(taken - here), taken, std::nullopt}},
+        {"a photo with its offset",
+         cameraPhoto("+09:00"),
+         {utc(taken - 9h), taken, 9h, metadata, camera}},
+        {"a photo without",
+         cameraPhoto(),
+         {utc(taken - here), taken, std::nullopt, metadata, camera}},
         {"a clip with Apple's item",
          Movie(since1904(clipMade), {.apple = AppleCreationDate{}}),
          {appleMoment, appleTaken, 9h}},
@@ -294,7 +310,8 @@ TEST_F(LocalZone, APhotoWithoutOffsetTakesTheComputersRuleOfItsDay)
     folder.write(u"winter.jpg", Jpeg(CameraTiff({.dateTimeOriginal = "2024:01:15 09:00:00",
                                                  .subSecTimeOriginal = "5"})));
     const auto time = ExifPhotoDates().timeTaken(FullPath(folder.text(), u"winter.jpg"));
-    const std::optional<TimeTaken> expected = TimeTaken{utc(winter + 5h), winter, std::nullopt};
+    const std::optional<TimeTaken> expected =
+        TimeTaken{utc(winter + 5h), winter, std::nullopt, metadata, camera};
     EXPECT_EQ(time, expected) << "read as " << describe(time);
 }
 #endif

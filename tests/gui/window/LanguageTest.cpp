@@ -1,5 +1,5 @@
-// The language the program speaks. The two window cases are run by ctest each in a process of
-// its own, under the locale they name (see CMakeLists.txt): Qt reads the system's languages once.
+// The language the program speaks. The window cases are run by ctest each in a process of its
+// own, under the locale they name (see CMakeLists.txt): Qt reads the system's languages once.
 #include "gui/window/Translation.h"
 #include "gui/wording/Wording.h"
 #include "support/FakeFileSystem.h"
@@ -12,6 +12,8 @@
 #include <QtTest>
 
 using namespace quorvane;
+
+Q_DECLARE_METATYPE(quorvane::UiLanguage)
 
 namespace {
 
@@ -38,6 +40,14 @@ QStringList withChinese(const QStringList& texts)
     return texts.filter(chinese);
 }
 
+// Texts with a character that only Simplified Chinese writes and the Traditional translation
+// replaces (文件夹 → 資料夾, 执行 → 執行, …).
+QStringList withSimplified(const QStringList& texts)
+{
+    static const QRegularExpression simplified(QStringLiteral("[夹执设录删为个时间]"));
+    return texts.filter(simplified);
+}
+
 // A folder where a rename must fail: b.txt's new name is taken.
 void failOneRename(WindowHarness& harness, FakeFileSystem& fileSystem)
 {
@@ -57,26 +67,37 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void chineseFirstOrNoLanguageGivesChinese_data()
+    void firstLanguageDecides_data()
     {
         QTest::addColumn<QStringList>("uiLanguages");
-        QTest::addColumn<bool>("chinese");
-        QTest::newRow("nothing set") << QStringList{} << true;
-        QTest::newRow("C") << QStringList{"C"} << true;
-        QTest::newRow("POSIX") << QStringList{"POSIX"} << true;
-        QTest::newRow("Chinese first") << QStringList{"zh-CN", "en-US"} << true;
-        QTest::newRow("Chinese of Taiwan") << QStringList{"zh-TW"} << true;
-        QTest::newRow("Chinese with its script") << QStringList{"zh-Hans-CN", "zh-CN"} << true;
-        QTest::newRow("Chinese second") << QStringList{"en-US", "zh-CN"} << false;
-        QTest::newRow("German") << QStringList{"de-DE", "de"} << false;
-        QTest::newRow("Japanese") << QStringList{"ja-JP"} << false;
+        QTest::addColumn<UiLanguage>("language");
+        const UiLanguage simplified = UiLanguage::Chinese;
+        const UiLanguage traditional = UiLanguage::TraditionalChinese;
+        const UiLanguage english = UiLanguage::English;
+        QTest::newRow("nothing set") << QStringList{} << simplified;
+        QTest::newRow("C") << QStringList{"C"} << simplified;
+        QTest::newRow("POSIX") << QStringList{"POSIX"} << simplified;
+        QTest::newRow("zh_CN first") << QStringList{"zh-CN", "en-US"} << simplified;
+        QTest::newRow("zh-Hans") << QStringList{"zh-Hans-CN", "zh-CN"} << simplified;
+        QTest::newRow("zh_SG") << QStringList{"zh-SG", "zh-Hans-SG"} << simplified;
+        QTest::newRow("plain zh") << QStringList{"zh"} << simplified;
+        QTest::newRow("zh_TW") << QStringList{"zh-TW", "zh-Hant-TW"} << traditional;
+        QTest::newRow("zh_HK") << QStringList{"zh-HK", "zh-Hant-HK"} << traditional;
+        QTest::newRow("zh_MO, as POSIX names it") << QStringList{"zh_MO.UTF-8"} << traditional;
+        QTest::newRow("zh-Hant") << QStringList{"zh-Hant", "en-US"} << traditional;
+        QTest::newRow("Simplified in Hong Kong") << QStringList{"zh-Hans-HK"} << simplified;
+        QTest::newRow("Traditional second") << QStringList{"en-US", "zh-TW"} << english;
+        QTest::newRow("en_TW") << QStringList{"en-TW"} << english;
+        QTest::newRow("Zhuang") << QStringList{"zha", "zh-CN"} << english;
+        QTest::newRow("German") << QStringList{"de-DE", "de"} << english;
+        QTest::newRow("Japanese") << QStringList{"ja-JP"} << english;
     }
 
-    void chineseFirstOrNoLanguageGivesChinese()
+    void firstLanguageDecides()
     {
         QFETCH(QStringList, uiLanguages);
-        QFETCH(bool, chinese);
-        QCOMPARE(ChooseLanguage(uiLanguages), chinese ? UiLanguage::Chinese : UiLanguage::English);
+        QFETCH(UiLanguage, language);
+        QCOMPARE(ChooseLanguage(uiLanguages), language);
     }
 
     // Under LANG=en_US.UTF-8.
@@ -114,6 +135,38 @@ private slots:
         for (QAction* action : menu->actions())
             menuTexts << action->text();
         QCOMPARE(withChinese(menuTexts), QStringList{});
+    }
+
+    // Under LANG=zh_TW.UTF-8: Taiwan's words in Traditional characters, Qt's own texts too.
+    void aTaiwaneseSystemReadsTraditionalChinese()
+    {
+        QCOMPARE(SystemLanguage(), UiLanguage::TraditionalChinese);
+        QVERIFY(InstallTranslation(*qApp, SystemLanguage()));
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        QCOMPARE(harness.get<QAbstractButton>("Command1")->text(), QStringLiteral("選擇資料夾"));
+        QCOMPARE(harness.get<QAbstractButton>("Command2")->text(),
+                 QStringLiteral("重新整理檔案清單"));
+        QCOMPARE(harness.get<QAbstractButton>("Command8")->text(), QStringLiteral("清除清單"));
+        QCOMPARE(harness.get<QAbstractButton>("Command3")->text(), QStringLiteral("執行"));
+        QCOMPARE(harness.window.windowTitle(), QStringLiteral("Quorvane V4.0     By：Zarnoth"));
+        QCOMPARE(withSimplified(textsOf(harness.window)), QStringList{});
+
+        failOneRename(harness, fileSystem);
+        harness.click("Command3");
+        QCOMPARE(
+            QString::fromStdU16String(harness.desktop.texts(FakeDesktop::Service::Question).at(0)),
+            QStringLiteral("已重新命名 0 個檔案，未變更 0 個，失敗 1 個。\n"
+                           "b.txt -> b.md：目標檔案已存在\n\n"
+                           "命令執行完畢，是否要開啟資料夾查看？"));
+        QCOMPARE(harness.desktop.calls.back().title, std::u16string(u"對話方塊"));
+
+        std::unique_ptr<QMenu> menu(harness.box("Text2")->createStandardContextMenu());
+        QStringList menuTexts;
+        for (QAction* action : menu->actions())
+            menuTexts << action->text();
+        QVERIFY(!withChinese(menuTexts).isEmpty());
+        QCOMPARE(withSimplified(menuTexts), QStringList{});
     }
 
     // Under LANG=C: a system that names no language.

@@ -305,6 +305,10 @@ private slots:
         Harness harness(fileSystem);
         QApplication::setFont(before);
         for (QAbstractButton* control : harness.window.findChildren<QAbstractButton*>()) {
+            // The find box's switches draw their icons alone; their text is what a reader says.
+            if (auto* tool = qobject_cast<QToolButton*>(control);
+                tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;
             QStyle* style = control->style();
             int room = control->width();
             if (qobject_cast<QRadioButton*>(control) != nullptr)

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
@@ -47,23 +49,27 @@ std::u16string pathOf(const std::u16string& name)
 
 // Answers the 编号格式 dialog once it shows: `fill` sets it, and it is ended with OK or Cancel.
 // The menu is up first, so the answer waits for the dialog, event by event.
-void whenNumberFormatShows(std::function<void(QDialog*)> fill, bool ok)
+// Once the modal dialog `name` shows: `fill`, then its button `name` + "Ok" or "Cancel".
+void whenDialogShows(const QString& name, std::function<void(QDialog*)> fill, bool ok)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, fill, ok] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, fill, ok] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->objectName() != QStringLiteral("NumberFormat") ||
-            !dialog->isVisible())
+        if (dialog == nullptr || dialog->objectName() != name || !dialog->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
         fill(dialog);
-        const char* button = ok ? "NumberFormatOk" : "NumberFormatCancel";
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)),
+        QTest::mouseClick(dialog->findChild<QPushButton*>(name + (ok ? "Ok" : "Cancel")),
                           Qt::LeftButton);
     });
     poll->start();
+}
+
+void whenNumberFormatShows(std::function<void(QDialog*)> fill, bool ok)
+{
+    whenDialogShows(QStringLiteral("NumberFormat"), std::move(fill), ok);
 }
 
 QString exampleOf(QDialog* dialog)
@@ -355,7 +361,8 @@ private slots:
             checkable = shared->isCheckable();
             checked = shared->isChecked();
         });
-        QCOMPARE(afterNumberFormat, (QStringList{"编号格式…", "同名文件共用编号"}));
+        QCOMPARE(afterNumberFormat, (QStringList{"编号格式…", "同名文件共用编号", "校正设备时间…",
+                                                 "对齐所选两项的时间"}));
         QVERIFY(checkable);
         QVERIFY(!checked); // off until the user checks it
 
@@ -551,6 +558,107 @@ private slots:
                               "day_20240501_161000.mp4", "day_20240501_173000.HEIC"}));
     }
 
+    // A Shanghai user in Tokyo: a phone that writes +09:00, a camera on Shanghai's clock that
+    // runs 3 min 20 s fast. Two shots of one moment set the camera right; the names, written in
+    // Tokyo's zone, follow the timeline.
+    void aDevicesClockIsSetRightAndTheNamesFollowTheTimeline()
+    {
+        QUORVANE_SKIP_UNDER_WINE("a right-click menu needs an active window, which offscreen "
+                                 "under Wine never has");
+        FakeFileSystem fileSystem;
+        WindowHarness harness(fileSystem);
+        harness.photoDates.zone = hours(8);
+        const struct {
+            const char16_t* name;
+            WallClockTime taken;
+            std::optional<ZoneOffset> zone;
+            const char16_t* device;
+        } shots[] = {
+            {u"P1.HEIC", onMayFirst(12, 0), hours(9), u"Apple iPhone 15"},
+            {u"P2.HEIC", onMayFirst(12, 2), hours(9), u"Apple iPhone 15"},
+            {u"C1.JPG", onMayFirst(11, 3) + seconds(20), std::nullopt, u"NIKON Z 6_2"},
+            {u"C2.JPG", onMayFirst(11, 4) + seconds(20), std::nullopt, u"NIKON Z 6_2"},
+        };
+        for (const auto& shot : shots) {
+            fileSystem.addFile(folder, shot.name,
+                               QString::fromStdU16String(shot.name).toStdString());
+            harness.photoDates.setTaken(pathOf(shot.name), shot.taken, shot.zone);
+            harness.photoDates.devices[pathOf(shot.name)] = shot.device;
+        }
+        harness.choose(folder);
+        harness.click("Command4");
+        chooseFromMenu(harness, "SortByDateTaken");
+        QCOMPARE(harness.entries("List1"), (QStringList{"P1.HEIC", "P2.HEIC", "C1.JPG", "C2.JPG"}));
+
+        // One entry alone aligns nothing; C1, then P1 with Ctrl: P1 is the reference.
+        auto* view = harness.view("List1");
+        const auto click = [view](int row, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, keys,
+                              view->visualRect(view->model()->index(row, 0)).center());
+        };
+        click(2, Qt::NoModifier);
+        bool enabled = true;
+        withListMenu(harness, "List1", [&](QMenu* menu) {
+            enabled = menu->findChild<QAction*>(QStringLiteral("AlignSelectedTimes"))->isEnabled();
+        });
+        QVERIFY(!enabled);
+        click(0, Qt::ControlModifier);
+        chooseFromMenu(harness, "AlignSelectedTimes");
+        QCOMPARE(TipText(QToolTip::text()), QStringLiteral("已将 NIKON Z 6_2 的时间校正 -0:03:20"));
+        QCOMPARE(harness.entries("List1"), (QStringList{"C1.JPG", "P1.HEIC", "C2.JPG", "P2.HEIC"}));
+        const QAbstractItemModel* model = view->model();
+        const QString tip = TipText(model->data(model->index(0, 0), Qt::ToolTipRole).toString());
+        QVERIFY2(tip.endsWith(QStringLiteral("\n拍摄于 2024-05-01 11:00:00 已校正 -0:03:20")),
+                 qPrintable(tip));
+
+        // The dialog lists each device with its files, times and correction.
+        QStringList rows;
+        whenDialogShows(
+            QStringLiteral("DeviceClocks"),
+            [&rows](QDialog* dialog) {
+                auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("DeviceTable"));
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    QStringList cells;
+                    for (int column = 0; column < table->columnCount(); ++column)
+                        cells << table->item(row, column)->text();
+                    rows << cells.join(QLatin1Char('|'));
+                }
+            },
+            true);
+        chooseFromMenu(harness, "CorrectDeviceClocks");
+        QCOMPARE(rows, (QStringList{
+                           "NIKON Z 6_2|2|2024-05-01 11:03:20|2024-05-01 11:04:20|-0:03:20",
+                           "Apple iPhone 15|2|2024-05-01 12:00:00|2024-05-01 12:02:00|+0:00:00"}));
+
+        // Where taken, the names would not follow the timeline: the dialog says so, and names
+        // Tokyo's zone.
+        QString warning;
+        QStringList zones;
+        whenNumberFormatShows(
+            [&](QDialog* dialog) {
+                dialog->findChild<QRadioButton*>("NumberByTimeTaken")->setChecked(true);
+                warning = dialog->findChild<QLabel*>("StampOrderWarning")->text();
+                auto* zone = dialog->findChild<QComboBox*>("StampZone");
+                for (int i = 0; i < zone->count(); ++i)
+                    zones << zone->itemText(i);
+                dialog->findChild<QRadioButton*>("StampClockOneZone")->setChecked(true);
+                zone->setCurrentIndex(zone->findText(QStringLiteral("UTC+09:00")));
+            },
+            true);
+        chooseFromMenu(harness, "NumberFormatAction");
+        QCOMPARE(warning,
+                 QStringLiteral("有 1 个文件名的先后与拍摄先后不同：可选“统一时区” UTC+09:00"));
+        QCOMPARE(zones, (QStringList{"UTC+08:00 (本机)", "UTC+09:00"}));
+        QTest::keyClicks(harness.box("Text2"), QStringLiteral("trip_"));
+        harness.click("Command3");
+        for (const auto& [renamed, content] :
+             std::map<std::u16string, std::string>{{u"trip_20240501_120000.JPG", "C1.JPG"},
+                                                   {u"trip_20240501_120000-2.HEIC", "P1.HEIC"},
+                                                   {u"trip_20240501_120100.JPG", "C2.JPG"},
+                                                   {u"trip_20240501_120200.HEIC", "P2.HEIC"}})
+            QCOMPARE(fileSystem.content(pathOf(renamed)), content);
+    }
+
     // A phone folder copied to the computer: where the metadata tells no time, the name does.
     void timesFromNamesWhereTheMetadataHasNone()
     {
@@ -579,7 +687,7 @@ private slots:
                               "IMG_20240601_094000.jpg"}));
         const QAbstractItemModel* model = harness.view("List1")->model();
         const auto tipOf = [model](int row) {
-            return model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+            return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
         };
         QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n拍摄于 2024-06-01 09:00:00 (UTC+08:00)")),
                  qPrintable(tipOf(0)));

@@ -530,7 +530,7 @@ private slots:
             QVERIFY2(hasHan(name), qPrintable(control->objectName() + QStringLiteral(": ") + name));
             ++named;
         }
-        QCOMPARE(named, 23); // every control of Form1
+        QCOMPARE(named, 25); // every control of Form1, the find box's two switches included
         QAccessible::setActive(false);
     }
 

@@ -1,0 +1,119 @@
+#include "core/state/HeldTimes.h"
+
+#include "core/state/ProgressGate.h"
+#include "core/state/Shots.h"
+
+#include <vector>
+
+namespace quorvane {
+
+FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
+                        TimeTakenReader& reader)
+{
+    FileStamp stamp;
+    if (std::optional<TimeTaken> taken = reader.read(path)) {
+        stamp.known = true;
+        stamp.taken = true;
+        stamp.moment = taken->moment;
+        stamp.wallClock = taken->wallClock;
+        stamp.zone = taken->zone;
+        stamp.source = taken->source;
+        stamp.device = std::move(taken->device);
+        stamp.serial = std::move(taken->serial);
+        stamp.deviceKey = DeviceKey(stamp.device, stamp.serial);
+    } else if (const std::optional<FileTime> modified = files.modificationTime(path)) {
+        stamp.known = true;
+        stamp.moment = std::chrono::floor<std::chrono::microseconds>(*modified);
+        stamp.wallClock = dates.onLocalWallClock(*modified);
+    }
+    return stamp;
+}
+
+namespace {
+
+// A file that names no device (a sidecar, an edit without its metadata) belongs to the device
+// of its shot's files.
+void giveShotsTheirDevices(RenameState& state)
+{
+    const std::size_t count = state.OldPathList.size();
+    if (count == 0)
+        return;
+    const Shots shots = FindShots(state.OldPathList.names(), state.Naming.comparesFolded());
+    std::vector<FileStamp*> held(count, nullptr);
+    std::vector<const std::u16string*> shotDevice(shots.count, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found = state.Stamps.find(state.OldPathList.name(i));
+        if (found == state.Stamps.end())
+            continue;
+        held[i] = &found->second;
+        const std::u16string own = DeviceKey(held[i]->device, held[i]->serial);
+        held[i]->deviceKey = own;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (held[i] != nullptr && !held[i]->deviceKey.empty() &&
+            shotDevice[shots.shotOf[i]] == nullptr)
+            shotDevice[shots.shotOf[i]] = &held[i]->deviceKey;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string* device = shotDevice[shots.shotOf[i]];
+        if (held[i] != nullptr && held[i]->deviceKey.empty() && device != nullptr)
+            held[i]->deviceKey = *device;
+    }
+}
+
+} // namespace
+
+bool ReadHeldTimes(RenameState& state, FileSystem& files, PhotoDates& dates, Progress* progress)
+{
+    const std::size_t count = state.OldPathList.size();
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (state.Stamps.find(state.OldPathList.name(i)) == state.Stamps.end())
+            missing.push_back(i);
+    }
+    bool finished = true;
+    if (!missing.empty()) {
+        ProgressGate gate(progress, LongWork::ReadDates, missing.size());
+        TimeTakenReader reader(dates);
+        for (std::size_t done = 0; done < missing.size(); ++done) {
+            const std::size_t i = missing[done];
+            // Unwritten: the stamps' texts are written when a name asks for them.
+            FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, reader);
+            state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)),
+                                          std::move(stamp));
+            if (!gate.keepGoing(done + 1)) {
+                finished = false;
+                break;
+            }
+        }
+    }
+    giveShotsTheirDevices(state);
+    return finished;
+}
+
+std::u16string DeviceKey(std::u16string_view device, std::u16string_view serial)
+{
+    if (device.empty())
+        return {};
+    std::u16string key(device);
+    if (!serial.empty()) {
+        key.push_back(u'\x1f');
+        key.append(serial);
+    }
+    return key;
+}
+
+std::chrono::seconds CorrectionOf(const RenameState& state, const FileStamp& time)
+{
+    if (!time.taken || state.Corrections.empty())
+        return std::chrono::seconds{0};
+    const auto found = state.Corrections.find(time.deviceKey);
+    return found == state.Corrections.end() ? std::chrono::seconds{0} : found->second;
+}
+
+Moment CorrectedMoment(const RenameState& state, const FileStamp& time)
+{
+    return time.moment + CorrectionOf(state, time);
+}
+
+} // namespace quorvane

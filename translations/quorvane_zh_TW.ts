@@ -1,0 +1,583 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>文件列表</source>
+        <translation>檔案清單</translation>
+    </message>
+    <message>
+        <source>更名方式</source>
+        <translation>重新命名方式</translation>
+    </message>
+    <message>
+        <source>文件夹中的文件（列表1）</source>
+        <translation>資料夾中的檔案（清單1）</translation>
+    </message>
+    <message>
+        <source>要更名的文件（列表2）</source>
+        <translation>要重新命名的檔案（清單2）</translation>
+    </message>
+    <message>
+        <source>新文件名</source>
+        <translation>新檔名</translation>
+    </message>
+    <message>
+        <source>新后缀</source>
+        <translation>新副檔名</translation>
+    </message>
+    <message>
+        <source>要替换的字符</source>
+        <translation>要取代的字元</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>取代為</translation>
+    </message>
+    <message>
+        <source>文件单选</source>
+        <translation>加入選取的檔案</translation>
+    </message>
+    <message>
+        <source>文件全选</source>
+        <translation>加入全部檔案</translation>
+    </message>
+    <message>
+        <source>单项去除</source>
+        <translation>移除選取的項目</translation>
+    </message>
+    <message>
+        <source>全部去除</source>
+        <translation>移除全部項目</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>显示本帮助后退出。</source>
+        <translation>顯示本說明後結束。</translation>
+    </message>
+    <message>
+        <source>显示版本后退出。</source>
+        <translation>顯示版本後結束。</translation>
+    </message>
+    <message>
+        <source>一次为一个文件夹中的多个文件批量更名。
+给出文件夹时，窗口打开后即载入它，如同把它拖放到列表上；给出多个时，载入最后一个文件夹。
+每个 Qt 程序都接受的选项（如 -platform、-style）同样可用。</source>
+        <translation>一次將一個資料夾中的多個檔案批次重新命名。
+指定資料夾時，視窗開啟後會立即載入它，如同將它拖放到清單上；指定多個時，載入最後一個資料夾。
+每個 Qt 程式都接受的選項（如 -platform、-style）同樣可以使用。</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>要载入的文件夹，可为相对于当前文件夹的路径。</source>
+        <translation>要載入的資料夾，可以是相對於目前資料夾的路徑。</translation>
+    </message>
+    <message>
+        <source>[文件夹]</source>
+        <translation>[資料夾]</translation>
+    </message>
+</context>
+<context>
+    <name>ListModel</name>
+    <message>
+        <source>拍摄于 %1</source>
+        <translation>拍攝於 %1</translation>
+    </message>
+    <message>
+        <source>(取自文件名)</source>
+        <translation>(取自檔名)</translation>
+    </message>
+    <message>
+        <source>修改于 %1</source>
+        <translation>修改於 %1</translation>
+    </message>
+    <message>
+        <source>已校正 %1</source>
+        <translation>已校正 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialogReporter</name>
+    <message>
+        <source>正在更名… %1 / %2</source>
+        <translation>正在重新命名… %1 / %2</translation>
+    </message>
+    <message>
+        <source>正在撤销… %1 / %2</source>
+        <translation>正在復原… %1 / %2</translation>
+    </message>
+    <message>
+        <source>正在读取日期… %1 / %2</source>
+        <translation>正在讀取日期… %1 / %2</translation>
+    </message>
+    <message>
+        <source>正在读取文件夹… %1</source>
+        <translation>正在讀取資料夾… %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>StampFormat</name>
+    <message>
+        <source>yyyy年MM月dd日_HH时mm分ss秒</source>
+        <translation>yyyy年MM月dd日_HH時mm分ss秒</translation>
+    </message>
+    <message>
+        <source>按此时间格式得到的文字为空</source>
+        <translation>依此時間格式產生的文字為空白</translation>
+    </message>
+    <message>
+        <source>时间格式含有文件名中不允许的字符：%1</source>
+        <translation>時間格式含有檔名中不允許的字元：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar</name>
+    <message>
+        <source>程序制作:Zarnoth  QQ:%1  &lt;点此打开作者空间&gt;</source>
+        <translation>程式製作:Zarnoth  QQ:%1  &lt;按此開啟作者空間&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;点此打开路径&gt;  %1</source>
+        <translation>&lt;按此開啟路徑&gt;  %1</translation>
+    </message>
+</context>
+<context>
+    <name>Wording</name>
+    <message>
+        <source>%1 -&gt; %2：%3</source>
+        <translation>%1 -&gt; %2：%3</translation>
+    </message>
+    <message>
+        <source>已更名 %1 个文件，未改变 %2 个，失败 %3 个。</source>
+        <translation>已重新命名 %1 個檔案，未變更 %2 個，失敗 %3 個。</translation>
+    </message>
+    <message>
+        <source>已停止：已更名 %1 个文件，未改变 %2 个，失败 %3 个，未处理 %4 个。</source>
+        <translation>已停止：已重新命名 %1 個檔案，未變更 %2 個，失敗 %3 個，未處理 %4 個。</translation>
+    </message>
+    <message>
+        <source>请先从列表1中选出要操作的文件</source>
+        <translation>請先從清單1中選出要處理的檔案</translation>
+    </message>
+    <message>
+        <source>请先选择文件夹</source>
+        <translation>請先選擇資料夾</translation>
+    </message>
+    <message>
+        <source>请输入要更改的文件名</source>
+        <translation>請輸入要變更的檔名</translation>
+    </message>
+    <message>
+        <source>请输入要更改的文件后缀</source>
+        <translation>請輸入要變更的副檔名</translation>
+    </message>
+    <message>
+        <source>请将替换的字符输入完整</source>
+        <translation>請完整輸入要取代的字元</translation>
+    </message>
+    <message>
+        <source>没有可以撤销的更名</source>
+        <translation>沒有可以復原的重新命名</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>資料夾不存在</translation>
+    </message>
+    <message>
+        <source>无法读取文件夹：%1，%2</source>
+        <translation>無法讀取資料夾：%1，%2</translation>
+    </message>
+    <message>
+        <source>操作未能完成</source>
+        <translation>無法完成操作</translation>
+    </message>
+    <message>
+        <source>将把上次更名的 %1 个文件改回原名，是否继续？</source>
+        <translation>將把上次重新命名的 %1 個檔案改回原來的名稱，是否要繼續？</translation>
+    </message>
+    <message>
+        <source>命令执行完毕，是否要打开文件夹查看？</source>
+        <translation>命令執行完畢，是否要開啟資料夾查看？</translation>
+    </message>
+    <message>
+        <source>……</source>
+        <translation>……</translation>
+    </message>
+    <message>
+        <source>对话框</source>
+        <translation>對話方塊</translation>
+    </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation>目標檔案已存在</translation>
+    </message>
+    <message>
+        <source>文件已不存在</source>
+        <translation>檔案已不存在</translation>
+    </message>
+    <message>
+        <source>文件名不允许</source>
+        <translation>不允許使用此檔名</translation>
+    </message>
+    <message>
+        <source>拒绝访问</source>
+        <translation>存取被拒</translation>
+    </message>
+    <message>
+        <source>文件系统只读</source>
+        <translation>檔案系統為唯讀</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>檔名太長</translation>
+    </message>
+    <message>
+        <source>不能跨设备移动</source>
+        <translation>無法跨裝置移動</translation>
+    </message>
+    <message>
+        <source>读写出错</source>
+        <translation>讀寫錯誤</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>磁碟空間不足</translation>
+    </message>
+    <message>
+        <source>文件正被使用</source>
+        <translation>檔案正在使用中</translation>
+    </message>
+    <message>
+        <source>链接过多</source>
+        <translation>連結過多</translation>
+    </message>
+    <message>
+        <source>不是文件夹</source>
+        <translation>不是資料夾</translation>
+    </message>
+    <message>
+        <source>系统错误（代码 %1）</source>
+        <translation>系統錯誤（代碼 %1）</translation>
+    </message>
+    <message>
+        <source>名称未改变</source>
+        <translation>名稱未變更</translation>
+    </message>
+    <message>
+        <source>%1（该文件在列表中靠后，尚未改名）</source>
+        <translation>%1（該檔案在清單中較後面，尚未重新命名）</translation>
+    </message>
+    <message>
+        <source>%1（与列表中靠前的文件新名相同）</source>
+        <translation>%1（與清單中較前面檔案的新名稱相同）</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>表达式对此文件名过于复杂</source>
+        <translation>運算式對此檔名過於複雜</translation>
+    </message>
+    <message>
+        <source>替换文本有误（第 %1 个字符）：%2</source>
+        <translation>取代文字有誤（第 %1 個字元）：%2</translation>
+    </message>
+    <message>
+        <source>正则表达式有误（第 %1 个字符）：%2</source>
+        <translation>規則運算式有誤（第 %1 個字元）：%2</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>
+请用 quorvane --help 查看用法。
+</source>
+        <translation>
+請使用 quorvane --help 查看用法。
+</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::DeviceClockDialog</name>
+    <message>
+        <source>未知设备</source>
+        <translation>未知裝置</translation>
+    </message>
+    <message>
+        <source>已将 %1 的时间校正 %2</source>
+        <translation>已將 %1 的時間校正 %2</translation>
+    </message>
+    <message>
+        <source>校正设备时间</source>
+        <translation>校正裝置時間</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>文件数</source>
+        <translation>檔案數</translation>
+    </message>
+    <message>
+        <source>最早拍摄</source>
+        <translation>最早拍攝</translation>
+    </message>
+    <message>
+        <source>最晚拍摄</source>
+        <translation>最晚拍攝</translation>
+    </message>
+    <message>
+        <source>校正</source>
+        <translation>校正</translation>
+    </message>
+    <message>
+        <source>正负号、小时（至多 48）、分、秒，如 -0:03:20</source>
+        <translation>正負號、小時（至多 48）、分、秒，如 -0:03:20</translation>
+    </message>
+    <message>
+        <source>校正只用于排序和按拍摄时间命名，不写入文件。</source>
+        <translation>校正只用於排序與依拍攝時間命名，不會寫入檔案。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::FindBox</name>
+    <message>
+        <source>正则表达式</source>
+        <translation>規則運算式</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>大小寫須相符</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::FolderBrowser</name>
+    <message>
+        <source>浏览文件夹</source>
+        <translation>瀏覽資料夾</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>資料夾路徑</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::MainWindow</name>
+    <message>
+        <source>列表1：显示路径中的文件 &lt;支持文件夹拖放&gt;</source>
+        <translation>清單1：顯示路徑中的檔案 &lt;支援資料夾拖放&gt;</translation>
+    </message>
+    <message>
+        <source>文件单选</source>
+        <translation>加入選取的檔案</translation>
+    </message>
+    <message>
+        <source>文件全选</source>
+        <translation>加入全部檔案</translation>
+    </message>
+    <message>
+        <source>单项去除</source>
+        <translation>移除選取的項目</translation>
+    </message>
+    <message>
+        <source>全部去除</source>
+        <translation>移除全部項目</translation>
+    </message>
+    <message>
+        <source>列表2：显示要更名及已更名的文件 &lt;支持文件夹拖放&gt;</source>
+        <translation>清單2：顯示要重新命名及已重新命名的檔案 &lt;支援資料夾拖放&gt;</translation>
+    </message>
+    <message>
+        <source>修改前缀为</source>
+        <translation>主檔名改為</translation>
+    </message>
+    <message>
+        <source>修改后缀为</source>
+        <translation>副檔名改為</translation>
+    </message>
+    <message>
+        <source>将文件名中的字符</source>
+        <translation>將檔名中的字元</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>取代為</translation>
+    </message>
+    <message>
+        <source>选择文件夹</source>
+        <translation>選擇資料夾</translation>
+    </message>
+    <message>
+        <source>刷新文件列表</source>
+        <translation>重新整理檔案清單</translation>
+    </message>
+    <message>
+        <source>当路径中的文件改变时可更新到列表1</source>
+        <translation>路徑中的檔案有變更時，可用此更新清單1</translation>
+    </message>
+    <message>
+        <source>清空列表</source>
+        <translation>清除清單</translation>
+    </message>
+    <message>
+        <source>清空所有已操作的项目</source>
+        <translation>清除所有已處理的項目</translation>
+    </message>
+    <message>
+        <source>执行</source>
+        <translation>執行</translation>
+    </message>
+    <message>
+        <source>执行更名操作</source>
+        <translation>執行重新命名</translation>
+    </message>
+    <message>
+        <source>请选择文件夹路径：</source>
+        <translation>請選擇資料夾路徑：</translation>
+    </message>
+    <message>
+        <source>撤销上次更名</source>
+        <translation>復原上次重新命名</translation>
+    </message>
+    <message>
+        <source>排序方式</source>
+        <translation>排序方式</translation>
+    </message>
+    <message>
+        <source>拍摄日期</source>
+        <translation>拍攝日期</translation>
+    </message>
+    <message>
+        <source>修改日期</source>
+        <translation>修改日期</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>倒序</source>
+        <translation>反轉順序</translation>
+    </message>
+    <message>
+        <source>编号格式…</source>
+        <translation>編號格式…</translation>
+    </message>
+    <message>
+        <source>同名文件共用编号</source>
+        <translation>同名檔案共用編號</translation>
+    </message>
+    <message>
+        <source>校正设备时间…</source>
+        <translation>校正裝置時間…</translation>
+    </message>
+    <message>
+        <source>对齐所选两项的时间</source>
+        <translation>對齊所選兩項的時間</translation>
+    </message>
+    <message>
+        <source>这两项无法对齐：须是两台设备拍摄、读得出拍摄时间的文件</source>
+        <translation>這兩項無法對齊：須是兩台裝置拍攝、讀得出拍攝時間的檔案</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::NumberFormatDialog</name>
+    <message>
+        <source>编号格式</source>
+        <translation>編號格式</translation>
+    </message>
+    <message>
+        <source>按序号</source>
+        <translation>依序號</translation>
+    </message>
+    <message>
+        <source>按拍摄时间</source>
+        <translation>依拍攝時間</translation>
+    </message>
+    <message>
+        <source>起始编号</source>
+        <translation>起始編號</translation>
+    </message>
+    <message>
+        <source>位数</source>
+        <translation>位數</translation>
+    </message>
+    <message>
+        <source>时间格式</source>
+        <translation>時間格式</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>示例：%1</source>
+        <translation>範例：%1</translation>
+    </message>
+    <message>
+        <source>拍摄地时间</source>
+        <translation>拍攝地時間</translation>
+    </message>
+    <message>
+        <source>统一时区</source>
+        <translation>統一時區</translation>
+    </message>
+    <message>
+        <source>时间按</source>
+        <translation>時間依</translation>
+    </message>
+    <message>
+        <source>%1 (本机)</source>
+        <translation>%1 (本機)</translation>
+    </message>
+    <message>
+        <source>有 %1 个文件名的先后与拍摄先后不同：可选“统一时区” %2</source>
+        <translation>有 %1 個檔名的先後與拍攝先後不同：可選「統一時區」 %2</translation>
+    </message>
+</context>
+</TS>
