@@ -7,11 +7,16 @@
 
 namespace quorvane {
 
-FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        TimeTakenReader& reader)
+namespace {
+
+// A file's time from what its metadata told (`taken`), else its name, else its modification.
+FileStamp stampOf(std::optional<TimeTaken> taken, const std::u16string& path, FileSystem& files,
+                  PhotoDates& dates, TimeTakenReader& reader)
 {
+    if (!taken)
+        taken = reader.fromName(path);
     FileStamp stamp;
-    if (std::optional<TimeTaken> taken = reader.read(path)) {
+    if (taken) {
         stamp.known = true;
         stamp.taken = true;
         stamp.moment = taken->moment;
@@ -27,6 +32,14 @@ FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDate
         stamp.wallClock = dates.onLocalWallClock(*modified);
     }
     return stamp;
+}
+
+} // namespace
+
+FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
+                        TimeTakenReader& reader)
+{
+    return stampOf(dates.timeTaken(path), path, files, dates, reader);
 }
 
 namespace {
@@ -73,19 +86,27 @@ bool ReadHeldTimes(RenameState& state, FileSystem& files, PhotoDates& dates, Pro
     }
     bool finished = true;
     if (!missing.empty()) {
+        // Many at once: on a share, reading several files at a time saves most of the waiting.
+        std::vector<std::u16string> paths;
+        paths.reserve(missing.size());
+        for (const std::size_t i : missing)
+            paths.push_back(state.OldPathList[i]);
         ProgressGate gate(progress, LongWork::ReadDates, missing.size());
+        std::vector<std::optional<TimeTaken>> times =
+            dates.timesTaken(paths, [&gate, &finished](std::size_t done) {
+                finished = gate.keepGoing(done);
+                return finished;
+            });
+        // What was read before a stop is kept.
         TimeTakenReader reader(dates);
-        for (std::size_t done = 0; done < missing.size(); ++done) {
+        for (std::size_t done = 0; done < times.size(); ++done) {
             const std::size_t i = missing[done];
             // Unwritten: the stamps' texts are written when a name asks for them.
-            FileStamp stamp = ReadFileStamp(state.OldPathList[i], files, dates, reader);
-            state.Stamps.insert_or_assign(std::u16string(state.OldPathList.name(i)),
-                                          std::move(stamp));
-            if (!gate.keepGoing(done + 1)) {
-                finished = false;
-                break;
-            }
+            state.Stamps.insert_or_assign(
+                std::u16string(state.OldPathList.name(i)),
+                stampOf(std::move(times[done]), paths[done], files, dates, reader));
         }
+        finished = finished && times.size() == missing.size();
     }
     giveShotsTheirDevices(state);
     return finished;
