@@ -119,7 +119,10 @@ TEST_P(TimesTaken, StoppedKeepTheStartReadSoFar)
     TempFolder folder;
     std::vector<std::u16string> paths;
     for (int i = 0; i < 64; ++i) {
-        const std::u16string name = u"IMG_" + std::u16string(1, char16_t(u'A' + i)) + u".JPG";
+        // Digits: names that every file system keeps apart, Windows' too.
+        const std::string digits = std::to_string(1000 + i);
+        const std::u16string name =
+            u"IMG_" + std::u16string(digits.begin(), digits.end()) + u".JPG";
         folder.write(name, photoTakenAt(i));
         paths.push_back(FullPath(folder.text(), name));
     }
