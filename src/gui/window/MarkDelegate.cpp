@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
+#include <algorithm>
 
 namespace quorvane {
 
@@ -37,6 +38,20 @@ void MarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     item.rect.setRight(option.rect.right() - MarkSize - 2 * markMargin);
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
     mark.paint(painter, markRect(option.rect));
+}
+
+QSize MarkDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    item.features &= ~QStyleOptionViewItem::HasDecoration;
+    item.icon = QIcon();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), widget);
+    size.rwidth() += MarkSize + 2 * markMargin;
+    size.setHeight(std::max(size.height(), MarkSize + 2));
+    return size;
 }
 
 } // namespace quorvane

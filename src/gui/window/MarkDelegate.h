@@ -16,6 +16,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The same for a row with a mark and one without: a list of uniform rows whose first row
+    // changed size would lay every row out again, a million of them on each key.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Where the mark of a row whose rectangle is `row` is drawn.
     static QRect markRect(const QRect& row);
