@@ -34,16 +34,6 @@ FileStamp stampOf(std::optional<TimeTaken> taken, const std::u16string& path, Fi
     return stamp;
 }
 
-} // namespace
-
-FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
-                        TimeTakenReader& reader)
-{
-    return stampOf(dates.timeTaken(path), path, files, dates, reader);
-}
-
-namespace {
-
 // A file that names no device (a sidecar, an edit without its metadata) belongs to the device
 // of its shot's files.
 void giveShotsTheirDevices(RenameState& state)
@@ -75,6 +65,12 @@ void giveShotsTheirDevices(RenameState& state)
 }
 
 } // namespace
+
+FileStamp ReadFileStamp(const std::u16string& path, FileSystem& files, PhotoDates& dates,
+                        TimeTakenReader& reader)
+{
+    return stampOf(dates.timeTaken(path), path, files, dates, reader);
+}
 
 bool ReadHeldTimes(RenameState& state, FileSystem& files, PhotoDates& dates, Progress* progress)
 {

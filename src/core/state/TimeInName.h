@@ -47,8 +47,6 @@ public:
     // The time a name tells, where the metadata told none.
     std::optional<TimeTaken> fromName(std::u16string_view path);
 
-    int latestYear() const { return m_latestYear; }
-
 private:
     Moment onComputerClock(WallClockTime wallClock);
     WallClockTime onLocalWallClock(Moment moment);

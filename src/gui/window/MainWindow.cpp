@@ -344,8 +344,7 @@ void MainWindow::connectControls()
     onClick("Command6", [this] { moveEntries(&MoveSelectedToCandidates); });
     onClick("Command7", [this] { moveEntries(&MoveAllToCandidates); });
     onClick("Command8", [this] {
-        m_placements.clear();
-        m_orderedByDateTaken = false;
+        forgetPlacements();
         changeLists([this] { ClearAll(m_state); });
         showTexts();
     });
@@ -467,8 +466,7 @@ void MainWindow::refreshFolder()
 void MainWindow::loadFolder()
 {
     // The lists are emptied and shown so before the scan, which may repaint them while it runs.
-    m_placements.clear();
-    m_orderedByDateTaken = false;
+    forgetPlacements();
     changeLists([this] { StartLoad(m_state); });
     std::error_code error;
     changeListsAcrossDialogs([this, &error] {
@@ -489,8 +487,7 @@ void MainWindow::runRename()
         RenameReport report = RunRename(m_state, m_fileSystem, m_desktop, &progress);
         if (!report.ran)
             return;
-        m_placements.clear(); // the names they were kept by are gone
-        m_orderedByDateTaken = false;
+        forgetPlacements(); // the names they were kept by are gone
         FollowRenames(m_state, report);
         // One level of undo: the newest run that renamed something, or nothing.
         if (report.count(RenameOutcome::Renamed) > 0)
@@ -513,8 +510,7 @@ void MainWindow::undoLastRun()
             UndoLastRun(m_state, m_fileSystem, m_desktop, lastRun, &progress);
         if (!report.ran)
             return;
-        m_placements.clear();
-        m_orderedByDateTaken = false;
+        forgetPlacements();
         FollowRenames(m_state, report);
         // A stopped undo leaves the renames it did not reach to undo still.
         RenameReport left = LeftToUndo(lastRun, report);
@@ -583,15 +579,8 @@ void MainWindow::sortChosen(ChosenOrder order)
 {
     changeListsAcrossDialogs([this, order] {
         ProgressDialogReporter progress(this, m_clock);
-        std::vector<std::optional<PlacedBy>> placedBy;
-        if (!SortChosen(m_state, order, m_fileSystem, m_photoDates, &progress, &placedBy))
+        if (!sortAndPlace(order, &progress))
             return;
-        m_placements.clear();
-        m_orderedByDateTaken = order == ChosenOrder::DateTaken;
-        for (std::size_t i = 0; i < placedBy.size(); ++i) {
-            if (placedBy[i])
-                m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
-        }
         if (!numbersByTime())
             PreviewAfterMove(m_state);
     });
@@ -771,20 +760,31 @@ void MainWindow::alignTimes(std::size_t reference, std::size_t other)
                            m_chosenView);
 }
 
+bool MainWindow::sortAndPlace(ChosenOrder order, Progress* progress)
+{
+    std::vector<std::optional<PlacedBy>> placedBy;
+    if (!SortChosen(m_state, order, m_fileSystem, m_photoDates, progress, &placedBy))
+        return false;
+    forgetPlacements();
+    m_orderedByDateTaken = order == ChosenOrder::DateTaken;
+    for (std::size_t i = 0; i < placedBy.size(); ++i) {
+        if (placedBy[i])
+            m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
+    }
+    return true;
+}
+
+void MainWindow::forgetPlacements()
+{
+    m_placements.clear();
+    m_orderedByDateTaken = false;
+}
+
 void MainWindow::followCorrections()
 {
     // A list in the order of the times taken takes the corrected order.
-    if (m_orderedByDateTaken) {
-        std::vector<std::optional<PlacedBy>> placedBy;
-        if (SortChosen(m_state, ChosenOrder::DateTaken, m_fileSystem, m_photoDates, nullptr,
-                       &placedBy)) {
-            m_placements.clear();
-            for (std::size_t i = 0; i < placedBy.size(); ++i) {
-                if (placedBy[i])
-                    m_placements.emplace(m_state.OldPathList.name(i), *placedBy[i]);
-            }
-        }
-    }
+    if (m_orderedByDateTaken)
+        sortAndPlace(ChosenOrder::DateTaken, nullptr);
     if (!numbersByTime())
         PreviewAfterMove(m_state);
 }

@@ -115,6 +115,10 @@ private:
     std::optional<std::pair<std::size_t, std::size_t>> selectedPair() const;
     void correctDeviceClocks();
     void alignTimes(std::size_t reference, std::size_t other);
+    // Sorts 列表2 and keeps, by file name, the time that placed each entry; false when stopped.
+    bool sortAndPlace(ChosenOrder order, Progress* progress);
+    // The tooltips' times and the order by the time taken no longer hold.
+    void forgetPlacements();
     // After a device's correction: the order by the time taken and the preview follow.
     void followCorrections();
     class ListRebuild;

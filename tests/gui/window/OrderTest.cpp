@@ -72,6 +72,13 @@ void whenNumberFormatShows(std::function<void(QDialog*)> fill, bool ok)
     whenDialogShows(QStringLiteral("NumberFormat"), std::move(fill), ok);
 }
 
+// A row's tooltip in 列表2, as it reads when shown.
+QString listTwoTip(WindowHarness& harness, int row)
+{
+    const QAbstractItemModel* model = harness.view("List1")->model();
+    return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
+}
+
 QString exampleOf(QDialog* dialog)
 {
     return dialog->findChild<QLabel*>(QStringLiteral("NumberExample"))->text();
@@ -335,9 +342,8 @@ private slots:
         QCOMPARE(harness.entries("List1"), (QStringList{"zz.txt", "P1.CR2", "P1.JPG", "V3.mp4",
                                                         "P2.AAE", "P2.HEIC", "P2.MOV"}));
 
-        const QAbstractItemModel* model = harness.view("List1")->model();
-        const auto tipOf = [model](int row) {
-            return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
+        const auto tipOf = [&harness](int row) {
+            return listTwoTip(harness, row);
         };
         QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n修改于 2024-05-01 10:00:00")),
                  qPrintable(tipOf(0)));
@@ -606,8 +612,7 @@ private slots:
         chooseFromMenu(harness, "AlignSelectedTimes");
         QCOMPARE(TipText(QToolTip::text()), QStringLiteral("已将 NIKON Z 6_2 的时间校正 -0:03:20"));
         QCOMPARE(harness.entries("List1"), (QStringList{"C1.JPG", "P1.HEIC", "C2.JPG", "P2.HEIC"}));
-        const QAbstractItemModel* model = view->model();
-        const QString tip = TipText(model->data(model->index(0, 0), Qt::ToolTipRole).toString());
+        const QString tip = listTwoTip(harness, 0);
         QVERIFY2(tip.endsWith(QStringLiteral("\n拍摄于 2024-05-01 11:00:00 已校正 -0:03:20")),
                  qPrintable(tip));
 
@@ -685,9 +690,8 @@ private slots:
                  (QStringList{"IMG_20240601_090000.jpg", "mmexport1717204200000.jpg",
                               "Screenshot_20240601-092000.png", "VID_20240601_093000.mp4",
                               "IMG_20240601_094000.jpg"}));
-        const QAbstractItemModel* model = harness.view("List1")->model();
-        const auto tipOf = [model](int row) {
-            return TipText(model->data(model->index(row, 0), Qt::ToolTipRole).toString());
+        const auto tipOf = [&harness](int row) {
+            return listTwoTip(harness, row);
         };
         QVERIFY2(tipOf(0).endsWith(QStringLiteral("\n拍摄于 2024-06-01 09:00:00 (UTC+08:00)")),
                  qPrintable(tipOf(0)));
